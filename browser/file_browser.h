@@ -1,0 +1,85 @@
+#pragma once
+// The "管理文件" tab's behaviour: folder list, paged file list, file and folder operations and
+// the folder window. MainWindow creates the controls and hands them over; this class connects
+// them and owns the hidden stores of the tab. Texts in the stores are GBK.
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+namespace yz {
+
+class SessionState;
+
+struct FileBrowserControls {
+    QListWidget* uploadQueue = nullptr;        // 列表框1 (emptied by a folder refresh)
+    QListWidget* folderList = nullptr;         // 列表框2
+    QListWidget* fileList = nullptr;           // 列表框3
+    QComboBox* pageCombo = nullptr;            // 组合框1
+    QPushButton* firstPageButton = nullptr;    // 按钮3 "首页"
+    QPushButton* previousPageButton = nullptr; // 按钮4 "上一页"
+    QPushButton* nextPageButton = nullptr;     // 按钮5 "下一页"
+    QPushButton* jumpButton = nullptr;         // 按钮6 "跳转" (hidden)
+    QPushButton* openCurrentButton = nullptr;  // 按钮2 "打开" (hidden, upload tab)
+    QPushButton* folderWindowButton = nullptr; // 按钮1 "设置与创建" (hidden, upload tab)
+    QLabel* uploadFolderLabel = nullptr;       // 标签8 "选择文件夹：默认文件夹"
+    QTimer* pageComboTimer = nullptr;          // 时钟1, 1000 ms
+    QWidget* dialogParent = nullptr;           // MainWindow, owner of the modal FolderWindow
+};
+
+struct FileBrowserHooks {
+    std::function<void(const std::string& address)> setUploadPageAddress;  // 超文本浏览框1
+    std::function<void(const std::string& utf8Line)> appendLog;             // 日志编辑框
+    std::function<void(const std::string& gbkText)> setReferralText;        // 编辑框4
+};
+
+class FileBrowser : public QObject {
+    Q_OBJECT
+public:
+    FileBrowser(SessionState& session, FileBrowserControls controls, FileBrowserHooks hooks,
+                QObject* parent = nullptr);
+    ~FileBrowser() override;
+
+    // Hidden stores (编辑框1, 编辑框5, 编辑框3, 编辑框2), read at every use.
+    std::string FolderRowPattern() const;
+    void SetFolderRowPattern(const std::string& gbk);
+    std::string FileRowPattern() const;
+    void SetFileRowPattern(const std::string& gbk);
+    std::string PageAddress() const;
+    void SetPageAddress(const std::string& address);
+    std::string PageIndex() const;
+    void SetPageIndex(const std::string& text);
+
+    // Loads; safe to call from any thread. A later load waits for an earlier one of the same
+    // list, so a list never shows two loads mixed.
+    void LoadFolderList();
+    void LoadFilePage();
+
+    // Handlers (window thread).
+    void ShowFolderFiles();
+    void ShowFirstPage();
+    void ShowPreviousPage();
+    void ShowNextPage();
+    void PickPage();
+    void JumpToPage();
+    void SyncPageCombo();
+    void DeleteSelectedFile();
+    void DeleteSelectedFolder();
+    void OpenSelectedFile();
+    void OpenSelectedFolder();
+    void OpenCurrentFolder();
+    void OpenFolderWindow();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace yz
