@@ -1,0 +1,2 @@
+// Start-up arrives with the main window.
+int main() { return 0; }

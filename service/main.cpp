@@ -1,0 +1,2 @@
+// The local service arrives with its handlers.
+int main() { return 0; }
