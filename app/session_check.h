@@ -1,0 +1,29 @@
+#pragma once
+// The watchdog: every tick of 时钟3 starts SessionCheck on a new worker thread; when the
+// account has been signed in elsewhere it stops the timer, tells the user and ends the program.
+#include <QObject>
+#include <atomic>
+#include <functional>
+
+class QTimer;
+
+namespace yz {
+
+struct AppState;
+
+class SessionWatchdog : public QObject {
+    Q_OBJECT
+public:
+    // `timer` is MainWindow's 时钟3 (30000 ms; tests shorten it). `endProgram` destroys
+    // MainWindow through its normal path (closing request included); it is called at most once,
+    // on the window thread.
+    SessionWatchdog(AppState& state, QTimer* timer, std::function<void()> endProgram,
+                    QObject* parent = nullptr);
+    ~SessionWatchdog() override;
+
+private:
+    struct Impl;
+    Impl* m_impl;
+};
+
+}  // namespace yz
