@@ -25,6 +25,9 @@ public:
     // answer the window closes with accept().
     void StartSignIn();
 
+    // Closing without a signed-in account ends the program (no message, no further request).
+    void done(int result) override;
+
 private:
     struct Impl;
     Impl* m_impl;

@@ -1,0 +1,181 @@
+#include "app/login_window.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include "app/app_state.h"
+#include "app/credentials.h"
+#include "app/ini_file.h"
+#include "app/program_end.h"
+#include "app/qq_login_window.h"
+#include "app/register_window.h"
+#include "app/sign_in.h"
+#include "app/update_check.h"
+#include "app/widget_place.h"
+#include "app/worker_set.h"
+#include "net/desktop.h"
+#include "net/qt_gbk.h"
+#include "net/service_config.h"
+#include "net/text.h"
+#include "net/web_request.h"
+#include "net/window_thread.h"
+
+namespace yz {
+namespace {
+
+// "配置.ini" in the user's documents folder (created when missing, so the value can be written).
+std::string CredentialsFilePath() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(QString::fromUtf8(kCredentialsFileName)).toStdString();
+}
+
+void AppendLog(AppState& state, const std::string& utf8) {
+    if (state.appendLog) state.appendLog(utf8);
+}
+
+}  // namespace
+
+struct LoginWindow::Impl {
+    explicit Impl(AppState& s) : state(s) {}
+    AppState& state;
+    QLineEdit* account = nullptr;
+    QLineEdit* password = nullptr;
+    QCheckBox* remember = nullptr;
+    WorkerSet workers;  // declared last: waited for before the controls go
+};
+
+namespace {
+
+void RestoreAndCheckUpdate(QPointer<LoginWindow> window, AppState& state,
+                           const std::string& iniPath) {
+    const RestoredCredentials restored = RestoreCredentials(
+        DecryptCredentials(ReadIniValue(iniPath, kCredentialsSection, kCredentialsKey)));
+    if (restored.remember) {
+        RunOnWindowThread([&] {
+            if (!window) return;
+            window->RememberBox()->setChecked(true);
+            if (!restored.fill) return;
+            window->AccountEdit()->setText(GbkToQString(restored.account));
+            window->PasswordEdit()->setText(GbkToQString(restored.password));
+        });
+    }
+
+    const UpdateCheck update = InterpretUpdateFile(BytesToText(ReadPage(UpdateFileAddress())));
+    switch (update.kind) {
+        case UpdateCheck::Kind::UpToDate:
+            AppendLog(state, kUpToDateLogLine);
+            break;
+        case UpdateCheck::Kind::NewVersion:
+            if (AskYesNo(kNewVersionQuestion)) OpenInDefaultBrowser(update.address);
+            break;
+        case UpdateCheck::Kind::Unknown:
+            AppendLog(state, kUpdateUnknownLogLine);
+            break;
+    }
+}
+
+void SignInOnWorker(QPointer<LoginWindow> window, AppState& state, const std::string& iniPath) {
+    SignInForm form;
+    bool open = false;
+    RunOnWindowThread([&] {
+        if (!window) return;
+        open = true;
+        form.account = QStringToGbk(window->AccountEdit()->text());
+        form.password = QStringToGbk(window->PasswordEdit()->text());
+        form.remember = window->RememberBox()->isChecked();
+    });
+    if (!open) return;
+
+    const SignInAnswer answer = SignIn(form, iniPath);
+    if (!answer.accepted) {
+        ShowInfo(kSignInFailedMessage);
+        return;
+    }
+    std::string accountName;
+    bool accepted = false;
+    RunOnWindowThread([&] {
+        // A second sign-in that was already under way when the first closed the window
+        // changes nothing.
+        if (!window || window->result() == QDialog::Accepted) return;
+        accountName = QStringToGbk(window->AccountEdit()->text());
+        state.session.SetUserNo(answer.userNo);
+        state.session.SetAccountKey(answer.accountKey);
+        state.session.SetAccountName(accountName);
+        accepted = true;
+        window->accept();
+    });
+    if (!accepted) return;
+    if (state.setWelcomeCaption) state.setWelcomeCaption(kWelcomePrefix + GbkToUtf8(accountName));
+    AppendLog(state, kSignedInLogLine);
+}
+
+}  // namespace
+
+LoginWindow::LoginWindow(AppState& state, QWidget* parent)
+    : QDialog(parent), m_impl(new Impl(state)) {
+    setWindowTitle(QStringLiteral("请先登录"));
+    setGeometry(50, 50, 302, 344);
+    setFixedSize(302, 344);
+
+    Place<QLabel>(this, "标签1", {24, 16, 80, 24}, QStringLiteral("帐号："));
+    m_impl->account = Place<QLineEdit>(this, "编辑框1", {24, 48, 240, 32});
+    Place<QLabel>(this, "标签2", {24, 88, 80, 24}, QStringLiteral("密码："));
+    m_impl->password = Place<QLineEdit>(this, "编辑框2", {24, 120, 240, 32});
+    m_impl->password->setEchoMode(QLineEdit::Password);
+    m_impl->password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    auto* signIn = Place<QPushButton>(this, "按钮1", {24, 160, 64, 32}, QStringLiteral("登录"));
+    auto* reg = Place<QPushButton>(this, "按钮2", {96, 160, 64, 32}, QStringLiteral("注册"));
+    auto* recover =
+        Place<QPushButton>(this, "按钮3", {168, 160, 96, 32}, QStringLiteral("找回密码"));
+    auto* qq = Place<QPushButton>(this, "按钮4", {24, 200, 240, 32}, QStringLiteral("QQ登录"));
+    m_impl->remember = Place<QCheckBox>(this, "选择框1", {24, 245, 192, 24},
+                                        QStringLiteral("记住帐号密码（公共场所慎选）"));
+    Place<QLabel>(this, "标签3", {28, 280, 248, 24},
+                  QStringLiteral("上传并分享文件，可获得丰厚的现金回报哦~"));
+    // Enter in a box must not press a button by itself.
+    for (auto* button : {signIn, reg, recover, qq}) button->setAutoDefault(false);
+
+    connect(signIn, &QPushButton::clicked, this, [this] { StartSignIn(); });
+    connect(reg, &QPushButton::clicked, this, [this] { ShowRegisterWindow(*this); });
+    connect(recover, &QPushButton::clicked, this,
+            [] { OpenInDefaultBrowser(ServiceBase() + "/zhaohui.php"); });
+    connect(qq, &QPushButton::clicked, this,
+            [this] { ShowQqLoginWindow(m_impl->state, *this); });
+
+    ReadPage(ServiceBase() + "/guanli.php?pid=1");
+    QPointer<LoginWindow> self(this);
+    AppState& appState = m_impl->state;
+    m_impl->workers.Start([self, &appState, ini = CredentialsFilePath()] {
+        RestoreAndCheckUpdate(self, appState, ini);
+    });
+}
+
+LoginWindow::~LoginWindow() {
+    m_impl->workers.WaitAll();
+    delete m_impl;
+}
+
+QLineEdit* LoginWindow::AccountEdit() const { return m_impl->account; }
+QLineEdit* LoginWindow::PasswordEdit() const { return m_impl->password; }
+QCheckBox* LoginWindow::RememberBox() const { return m_impl->remember; }
+
+void LoginWindow::StartSignIn() {
+    QPointer<LoginWindow> self(this);
+    AppState& appState = m_impl->state;
+    m_impl->workers.Start([self, &appState, ini = CredentialsFilePath()] {
+        SignInOnWorker(self, appState, ini);
+    });
+}
+
+void LoginWindow::done(int result) {
+    if (m_impl->state.session.AccountKey().empty()) EndProgram();
+    QDialog::done(result);
+}
+
+}  // namespace yz

@@ -1,0 +1,46 @@
+#include "app/worker_set.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace yz {
+
+WorkerSet::~WorkerSet() { WaitAll(); }
+
+void WorkerSet::Start(std::function<void()> work) {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([work = std::move(work), done] {
+        work();
+        done->store(true);
+    });
+    std::lock_guard lock(m_mutex);
+    m_workers.push_back({std::move(thread), done});
+}
+
+void WorkerSet::WaitAll() {
+    for (;;) {
+        std::vector<Worker> finished;
+        bool pending = false;
+        {
+            std::lock_guard lock(m_mutex);
+            for (auto it = m_workers.begin(); it != m_workers.end();) {
+                if (it->done->load()) {
+                    finished.push_back(std::move(*it));
+                    it = m_workers.erase(it);
+                } else {
+                    pending = true;
+                    ++it;
+                }
+            }
+        }
+        for (auto& worker : finished) worker.thread.join();
+        if (!pending) return;
+        if (QCoreApplication::instance() &&
+            QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        QThread::msleep(2);
+    }
+}
+
+}  // namespace yz
