@@ -1,2 +1,90 @@
-// The local service arrives with its handlers.
-int main() { return 0; }
+// yanzhou-service [--host H] [--port P] [--version-file-text T]
+// Binds, prints "listening on H:PORT" once to stdout, then logs to stderr only. SIGTERM and
+// SIGINT stop it.
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "service/service.h"
+
+namespace {
+
+bool ParseArgs(int argc, char** argv, yz::service::Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return false;
+        const char* value = argv[++i];
+        if (arg == "--host") {
+            options.host = value;
+        } else if (arg == "--port") {
+            options.port = std::atoi(value);
+        } else if (arg == "--version-file-text") {
+            options.versionFileText = value;
+        } else {
+            return false;
+        }
+    }
+    return options.port >= 0 && options.port <= 65535;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    yz::service::Options options;
+    if (!ParseArgs(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: yanzhou-service [--host H] [--port P] [--version-file-text T]\n");
+        return 2;
+    }
+
+    // The reader of stdout may go away after the first line.
+    signal(SIGPIPE, SIG_IGN);
+    // Blocked here, before any thread starts, so that only the waiter below takes them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    httplib::Server server;
+    yz::service::Service service(options);
+    service.Install(server);
+
+    const int port = options.port == 0 ? server.bind_to_any_port(options.host)
+                                       : (server.bind_to_port(options.host, options.port)
+                                              ? options.port
+                                              : -1);
+    if (port <= 0) {
+        std::fprintf(stderr, "yanzhou-service: cannot bind %s:%d\n", options.host.c_str(),
+                     options.port);
+        return 1;
+    }
+    std::printf("listening on %s:%d\n", options.host.c_str(), port);
+    std::fflush(stdout);
+    // Nothing may reach stdout again.
+    const int devNull = open("/dev/null", O_WRONLY);
+    if (devNull >= 0) {
+        dup2(devNull, STDOUT_FILENO);
+        close(devNull);
+    }
+
+    std::thread stopper([&server, stopSignals] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.stop();
+    });
+    server.listen_after_bind();
+    if (server.is_running()) server.stop();
+    // listen_after_bind also returns without a signal (a socket error): wake the waiter then.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    std::fprintf(stderr, "yanzhou-service: stopped\n");
+    return 0;
+}

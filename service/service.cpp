@@ -1,0 +1,95 @@
+#include "service/service.h"
+
+#include <random>
+
+#include "net/encoding.h"
+#include "service/pages.h"
+#include "service/wire.h"
+
+namespace yz::service {
+namespace {
+
+std::string CookieValue(const httplib::Request& req, std::string_view name) {
+    const std::string header = req.get_header_value("Cookie");
+    std::string_view rest = header;
+    while (!rest.empty()) {
+        const auto semi = rest.find(';');
+        std::string_view pair = rest.substr(0, semi);
+        while (!pair.empty() && pair.front() == ' ') pair.remove_prefix(1);
+        const auto eq = pair.find('=');
+        if (eq != std::string_view::npos && pair.substr(0, eq) == name) {
+            return std::string(pair.substr(eq + 1));
+        }
+        if (semi == std::string_view::npos) break;
+        rest.remove_prefix(semi + 1);
+    }
+    return {};
+}
+
+std::string NewSessionId() {
+    static std::mutex mutex;
+    static std::mt19937_64 random{std::random_device{}()};
+    std::lock_guard lock(mutex);
+    char out[33];
+    std::snprintf(out, sizeof out, "%016llx%016llx", static_cast<unsigned long long>(random()),
+                  static_cast<unsigned long long>(random()));
+    return out;
+}
+
+}  // namespace
+
+Service::Service(Options options) : m_options(std::move(options)) { SeedStore(m_store); }
+
+void Service::Reset() {
+    m_store = Store();
+    SeedStore(m_store);
+    m_qqGrants.clear();
+}
+
+std::string SessionOf(const httplib::Request& req, const httplib::Response& res) {
+    std::string sid = CookieValue(req, kSessionCookie);
+    if (!sid.empty()) return sid;
+    // Set by the pre-routing handler: "yzsid=<id>; path=/".
+    const std::string set = res.get_header_value("Set-Cookie");
+    const auto eq = set.find('=');
+    const auto semi = set.find(';');
+    if (eq == std::string::npos) return {};
+    return set.substr(eq + 1, semi == std::string::npos ? std::string::npos : semi - eq - 1);
+}
+
+std::string RawQueryValue(const httplib::Request& req, const char* name) {
+    return RawFields(QueryOf(req.target)).Get(name);
+}
+
+void SendPage(httplib::Response& res, const std::string& utf8Html) {
+    SendBytes(res, Utf8ToGbk(utf8Html));
+}
+
+void SendBytes(httplib::Response& res, const std::string& bytes, const char* contentType) {
+    res.set_content(bytes, contentType);
+}
+
+void Service::Install(httplib::Server& server) {
+    server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (CookieValue(req, kSessionCookie).empty()) {
+            res.set_header("Set-Cookie",
+                           std::string(kSessionCookie) + "=" + NewSessionId() + "; path=/");
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    // Runs before the answer is written, so a test that reads the log right after its request
+    // always finds that request in it.
+    server.set_post_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+        if (req.path.rfind("/_test/", 0) == 0) return;
+        m_log.Add(req.method, req.target, req.body);
+    });
+    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (res.body.empty()) SendPage(res, Page("砚舟网盘", "<p>页面不存在。</p>"));
+    });
+    InstallAccountRoutes(server, *this);
+    InstallFolderRoutes(server, *this);
+    InstallFileRoutes(server, *this);
+    InstallTestRoutes(server, *this);
+}
+
+}  // namespace yz::service
