@@ -14,6 +14,20 @@ bool Contains(std::string_view text, std::string_view what) {
     return FindText(text, what, 1, true) != -1;
 }
 
+// The address as it stands, except for the bytes that would end the header line early or start
+// a new one: an address built from user text must not add headers of its own.
+std::string RefererValue(std::string_view address) {
+    std::string value;
+    for (const char c : address) {
+        if (c == '\r' || c == '\n' || c == '\0') {
+            value += c == '\r' ? "%0D" : c == '\n' ? "%0A" : "%00";
+        } else {
+            value += c;
+        }
+    }
+    return value;
+}
+
 }  // namespace
 
 std::vector<std::string> HeaderLines(std::string_view headers) {
@@ -51,7 +65,7 @@ std::string CompleteRequestHeaders(std::string_view headers, std::string_view ad
         if (!text.empty() && text.back() != '\n') text += "\r\n";  // an unterminated last line
     }
     if (!Contains(text, "Accept: ")) text += kDefaultAccept;
-    if (!Contains(text, "Referer: ")) text += "Referer: " + std::string(address) + "\r\n";
+    if (!Contains(text, "Referer: ")) text += "Referer: " + RefererValue(address) + "\r\n";
     if (!Contains(text, "Accept-Language: ")) text += "Accept-Language: zh-cn\r\n";
     if (postWithBody) {
         if (!Contains(text, "Content-Type: ")) {

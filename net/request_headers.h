@@ -9,7 +9,8 @@ namespace yz {
 
 inline constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 
-// The caller's header text completed with Accept, Referer (the full address) and
+// The caller's header text completed with Accept, Referer (the full address, with CR, LF and
+// zero bytes escaped so that it stays one line) and
 // Accept-Language when missing, and for a POST with a body with Content-Type (when missing)
 // and Content-Length. A Content-Length of the caller is replaced by the real one.
 std::string CompleteRequestHeaders(std::string_view headers, std::string_view address,
