@@ -57,10 +57,9 @@ int main(int argc, char** argv) {
     yz::service::Service service(options);
     service.Install(server);
 
-    const int port = options.port == 0 ? server.bind_to_any_port(options.host)
-                                       : (server.bind_to_port(options.host, options.port)
-                                              ? options.port
-                                              : -1);
+    const int port = options.port == 0
+                         ? server.bind_to_any_port(options.host)
+                         : (server.bind_to_port(options.host, options.port) ? options.port : -1);
     if (port <= 0) {
         std::fprintf(stderr, "yanzhou-service: cannot bind %s:%d\n", options.host.c_str(),
                      options.port);

@@ -56,7 +56,7 @@ struct File {
 };
 
 class Store {
-public:
+  public:
     Store();
 
     // A fresh key for the account, which invalidates the one before: "<UserNo>x<key>".
@@ -92,7 +92,7 @@ public:
     std::vector<Folder>& Folders() { return m_folders; }
     std::vector<File>& Files() { return m_files; }
 
-private:
+  private:
     void AppendSubtree(int owner, int parent, std::vector<const Folder*>& out) const;
 
     std::vector<Account> m_accounts;

@@ -29,10 +29,11 @@ std::string FolderRow(const Account& account, int id, const std::string& idText,
     const std::string ids = std::to_string(id);
     // Everything the client cuts ("margin-left: 10px;", "&ml=", "_blank", "&nbsp;") stands
     // before id="x...": the row pattern ends its match at the first "\">" after that.
-    return std::string("<div  style=\"height:35px;\">") + "<div style=\"float:left;margin-left: 10px;" +
-           (nested ? "padding-left:24px;" : "") + "\"><a href=\"/wdwj.php?pid=" + no +
-           "&ml=" + idText + "\" target=\"_blank\"><img src=\"/img/folder.gif\" alt=\"\" />" +
-           HtmlEscape(name) + "&nbsp;</a></div><div style=\"float:right;\" id=\"x" + ids +
+    return std::string("<div  style=\"height:35px;\">") +
+           "<div style=\"float:left;margin-left: 10px;" + (nested ? "padding-left:24px;" : "") +
+           "\"><a href=\"/wdwj.php?pid=" + no + "&ml=" + idText +
+           "\" target=\"_blank\"><img src=\"/img/folder.gif\" alt=\"\" />" + HtmlEscape(name) +
+           "&nbsp;</a></div><div style=\"float:right;\" id=\"x" + ids +
            "\"><a href=\"/sc/index1.php?zh=" + account.key + "&ml=" + ids +
            "\">上传</a> <a href=\"/mlsx.php?pid=" + ids + "&zh=" + account.key +
            "\">属性</a></div></div>\n";
@@ -75,13 +76,14 @@ std::string FilePage(const FileListing& l) {
         rows += "<div style=\"float:left;\"><a href=\"/ym.php?pid=" + std::to_string(f->id) +
                 "\" target=\"_blank\" style=\"margin-left:5px;\">" + HtmlEscape(f->name) +
                 "&nbsp;</a></div><div style=\"float:right;\">大小：" + SizeText(f->size) +
-                "&nbsp;&nbsp;上传于" + f->uploaded + "&nbsp;下载量：" +
-                std::to_string(f->downloads) + "</div>\n";
+                "&nbsp;上传于" + f->uploaded + "&nbsp;下载量：" + std::to_string(f->downloads) +
+                "</div>\n";
     }
     if (l.rows.empty()) rows = "<p>这里还没有文件。</p>\n";
     std::string pager = "<p>当前第" + std::to_string(l.pageIndex + 1) + "页，总共有" +
                         std::to_string(l.pageCount) + "页";
-    if (l.pageIndex > 0) pager += " <a href=\"" + ListingAddress(l, l.pageIndex - 1) + "\">上一页</a>";
+    if (l.pageIndex > 0)
+        pager += " <a href=\"" + ListingAddress(l, l.pageIndex - 1) + "\">上一页</a>";
     if (l.pageIndex + 1 < l.pageCount) {
         pager += " <a href=\"" + ListingAddress(l, l.pageIndex + 1) + "\">下一页</a>";
     }
@@ -96,9 +98,8 @@ std::string FileInfoPage(const File& file, const std::string& md5) {
     return Page("文件下载 - 砚舟网盘",
                 "<h2>" + HtmlEscape(file.name) + "</h2>\n<p>文件大小：" + SizeText(file.size) +
                     "&nbsp;</p>\n<p>上传时间：" + file.uploaded + "&nbsp;下载次数：" +
-                    std::to_string(file.downloads) + "</p>\n<p>MD5:" + md5 +
-                    "</p>\n<p>下载地址：" + address + "</p>\n<p><a href=\"/up/" + address +
-                    "\">点击下载</a></p>");
+                    std::to_string(file.downloads) + "</p>\n<p>MD5:" + md5 + "</p>\n<p>下载地址：" +
+                    address + "</p>\n<p><a href=\"/up/" + address + "\">点击下载</a></p>");
 }
 
 std::string FolderAttributePage(const Account& account, const Folder& folder,
@@ -111,21 +112,22 @@ std::string FolderAttributePage(const Account& account, const Folder& folder,
     for (const Folder* f : levels) select += option(f->id, f->name);
     select += "</select>";
     (void)account;
-    return Page("文件夹属性 - 砚舟网盘",
-                "<h3>文件夹属性</h3>\n<p>文件夹名：" + HtmlEscape(folder.name) +
-                    "</p>\n<p>目录级别：" + select + "</p>");
+    return Page("文件夹属性 - 砚舟网盘", "<h3>文件夹属性</h3>\n<p>文件夹名：" +
+                                             HtmlEscape(folder.name) + "</p>\n<p>目录级别：" +
+                                             select + "</p>");
 }
 
 std::string UploadPage(const Account& account, int folderId, const std::string& folderName) {
     const std::string target =
         "/sc/upload.php?zh=" + account.key + "&ml=" + std::to_string(folderId);
-    return Page("上传文件 - 砚舟网盘",
-                "<h3>上传文件到：" + HtmlEscape(folderName) +
-                    "</h3>\n<form method=\"post\" action=\"" + target +
-                    "\" enctype=\"multipart/form-data\" accept-charset=\"UTF-8\">\n"
-                    "<input type=\"file\" name=\"file\" /> <input type=\"submit\" value=\"上传\" />\n"
-                    "</form>\n<p><a href=\"sxwj.php?zh=" +
-                    account.key + "\">刷新</a></p>");
+    return Page(
+        "上传文件 - 砚舟网盘",
+        "<h3>上传文件到：" + HtmlEscape(folderName) + "</h3>\n<form method=\"post\" action=\"" +
+            target +
+            "\" enctype=\"multipart/form-data\" accept-charset=\"UTF-8\">\n"
+            "<input type=\"file\" name=\"file\" /> <input type=\"submit\" value=\"上传\" />\n"
+            "</form>\n<p><a href=\"sxwj.php?zh=" +
+            account.key + "\">刷新</a></p>");
 }
 
 std::string StaleKeyPage() {
@@ -142,8 +144,7 @@ std::string QqAuthorisePage(const std::vector<Account>& accounts) {
                 "<h3>QQ授权登录</h3>\n<p>本机模拟的QQ授权：请选择要登录的帐号。</p>\n"
                 "<form method=\"post\" action=\"/QQ/example/oauth/callback.php\">\n"
                 "<select name=\"uno\">" +
-                    options +
-                    "</select>\n<input type=\"submit\" value=\"授权登录\" />\n</form>");
+                    options + "</select>\n<input type=\"submit\" value=\"授权登录\" />\n</form>");
 }
 
 }  // namespace yz::service

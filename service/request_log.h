@@ -9,12 +9,12 @@
 namespace yz::service {
 
 class RequestLog {
-public:
+  public:
     void Add(const std::string& method, const std::string& target, const std::string& body);
     std::string Text() const;
     void Clear();
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_lines;
 };

@@ -9,12 +9,15 @@ namespace {
 
 std::string QqAnswerText(const Account& account, QqAnswer answer) {
     // Name and password go out as the client keeps its texts: GBK.
-    std::string out = account.key + "|" + Utf8ToGbk(account.name) + "|" +
-                      std::to_string(account.userNo);
+    std::string out =
+        account.key + "|" + Utf8ToGbk(account.name) + "|" + std::to_string(account.userNo);
     switch (answer) {
-        case QqAnswer::Full: return out + "|" + account.password;
-        case QqAnswer::ThreeFields: return out;
-        case QqAnswer::EmptyPassword: return out + "|";
+        case QqAnswer::Full:
+            return out + "|" + account.password;
+        case QqAnswer::ThreeFields:
+            return out;
+        case QqAnswer::EmptyPassword:
+            return out + "|";
     }
     return out;
 }
@@ -60,9 +63,11 @@ void InstallAccountRoutes(httplib::Server& server, Service& service) {
     });
 
     server.Get("/guanli.php", [](const httplib::Request&, httplib::Response& res) {
-        SendPage(res, Page("网盘公告 - 砚舟网盘",
-                           "<div>公告列表：</div>\n<ul><li>2024-06-01 砚舟网盘客户端v2.1修正版发布。</li>"
-                           "<li>2024-05-20 分享文件即可获得现金回报。</li></ul>"));
+        SendPage(
+            res,
+            Page("网盘公告 - 砚舟网盘",
+                 "<div>公告列表：</div>\n<ul><li>2024-06-01 砚舟网盘客户端v2.1修正版发布。</li>"
+                 "<li>2024-05-20 分享文件即可获得现金回报。</li></ul>"));
     });
 
     // "<newest version>|<address to open>"; "15" is the client's own version.
@@ -72,7 +77,8 @@ void InstallAccountRoutes(httplib::Server& server, Service& service) {
                   "text/plain");
     });
     server.Get("/xiazai.php", [](const httplib::Request&, httplib::Response& res) {
-        SendPage(res, Page("下载客户端 - 砚舟网盘", "<p>砚舟网盘客户端v2.1修正版，已是最新版本。</p>"));
+        SendPage(res,
+                 Page("下载客户端 - 砚舟网盘", "<p>砚舟网盘客户端v2.1修正版，已是最新版本。</p>"));
     });
 
     server.Get("/QQ/example/oauth/index.php",
@@ -81,16 +87,16 @@ void InstallAccountRoutes(httplib::Server& server, Service& service) {
                    SendPage(res, QqAuthorisePage(service.Data().Accounts()));
                });
     // The form of the page above: authorises the browser's session cookie for one account.
-    server.Post("/QQ/example/oauth/callback.php",
-                [&service](const httplib::Request& req, httplib::Response& res) {
-                    const int userNo = LeadingNumber(RawFields(req.body).Get("uno"));
-                    auto lock = service.Lock();
-                    if (!service.Data().AccountByNo(userNo)) {
-                        return SendPage(res, Page("QQ登录 - 砚舟网盘", "<p>授权失败：帐号不存在。</p>"));
-                    }
-                    service.QqGrants()[SessionOf(req, res)] = {userNo, QqAnswer::Full};
-                    SendPage(res, Page("QQ登录 - 砚舟网盘", "<p>授权成功，正在返回客户端……</p>"));
-                });
+    server.Post("/QQ/example/oauth/callback.php", [&service](const httplib::Request& req,
+                                                             httplib::Response& res) {
+        const int userNo = LeadingNumber(RawFields(req.body).Get("uno"));
+        auto lock = service.Lock();
+        if (!service.Data().AccountByNo(userNo)) {
+            return SendPage(res, Page("QQ登录 - 砚舟网盘", "<p>授权失败：帐号不存在。</p>"));
+        }
+        service.QqGrants()[SessionOf(req, res)] = {userNo, QqAnswer::Full};
+        SendPage(res, Page("QQ登录 - 砚舟网盘", "<p>授权成功，正在返回客户端……</p>"));
+    });
     // "<key>|<name>|<UserNo>|<password>" for an authorised session cookie, else empty.
     server.Get("/qdlxx.php", [&service](const httplib::Request& req, httplib::Response& res) {
         auto lock = service.Lock();

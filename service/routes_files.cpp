@@ -56,7 +56,8 @@ void InstallFileRoutes(httplib::Server& server, Service& service) {
     server.Get("/ym.php", [&service](const httplib::Request& req, httplib::Response& res) {
         auto lock = service.Lock();
         const File* file = service.Data().FileById(LeadingNumber(RawQueryValue(req, "pid")));
-        if (!file) return SendPage(res, Page("文件下载 - 砚舟网盘", "<p>文件不存在或已被删除。</p>"));
+        if (!file)
+            return SendPage(res, Page("文件下载 - 砚舟网盘", "<p>文件不存在或已被删除。</p>"));
         SendPage(res, FileInfoPage(*file, Md5Hex(Store::ContentOf(*file))));
     });
 
@@ -92,9 +93,9 @@ void InstallFileRoutes(httplib::Server& server, Service& service) {
         if (!service.Data().FolderOf(account->userNo, folder)) folder = kDefaultFolderId;
         const std::string name = IsUtf8(raw) ? raw : GbkToUtf8(raw);
         const int id = service.Data().AddFile(account->userNo, folder, name, "");
-        SendBytes(res, "INSERT INTO `wenjian` (id, wjm, mlid, yhid) VALUES (" +
-                           std::to_string(id) + ", '" + Utf8ToGbk(name) + "', " +
-                           std::to_string(folder) + ", " + std::to_string(account->userNo) + ")");
+        SendBytes(res, "INSERT INTO `wenjian` (id, wjm, mlid, yhid) VALUES (" + std::to_string(id) +
+                           ", '" + Utf8ToGbk(name) + "', " + std::to_string(folder) + ", " +
+                           std::to_string(account->userNo) + ")");
     });
 }
 

@@ -20,7 +20,8 @@ void SendUploadPage(Service& service, const httplib::Request& req, httplib::Resp
     if (!account) return SendPage(res, StaleKeyPage());
     int folder = LeadingNumber(RawQueryValue(req, "ml"));
     if (!service.Data().FolderOf(account->userNo, folder)) folder = kDefaultFolderId;
-    SendPage(res, UploadPage(*account, folder, FolderName(service.Data(), account->userNo, folder)));
+    SendPage(res,
+             UploadPage(*account, folder, FolderName(service.Data(), account->userNo, folder)));
 }
 
 // Browsers send the file name in the form's charset (UTF-8); anything else is taken as GBK.
@@ -66,8 +67,8 @@ void InstallFolderRoutes(httplib::Server& server, Service& service) {
         const std::string back =
             "/sc/index1.php?zh=" + account->key + "&ml=" + std::to_string(folder);
         SendPage(res, Page("上传文件 - 砚舟网盘", "<p>上传成功：" + HtmlEscape(name) +
-                                                     "</p>\n<p><a href=\"" + back +
-                                                     "\">继续上传</a></p>"));
+                                                      "</p>\n<p><a href=\"" + back +
+                                                      "\">继续上传</a></p>"));
     });
 
     server.Get("/wdml.php", [&service](const httplib::Request& req, httplib::Response& res) {
@@ -112,10 +113,9 @@ void InstallFolderRoutes(httplib::Server& server, Service& service) {
         const RawFields form(req.body);
         auto lock = service.Lock();
         const Account* account = service.Data().AccountByKey(RawQueryValue(req, "pid"));
-        const bool done =
-            account && service.Data().ModifyFolder(account->userNo,
-                                                   LeadingNumber(RawQueryValue(req, "mlid")),
-                                                   form.Get("btn2"), LeadingNumber(form.Get("btn1")));
+        const bool done = account && service.Data().ModifyFolder(
+                                         account->userNo, LeadingNumber(RawQueryValue(req, "mlid")),
+                                         form.Get("btn2"), LeadingNumber(form.Get("btn1")));
         SendBytes(res, done ? "1" : "0");
     });
 

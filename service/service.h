@@ -28,7 +28,7 @@ struct QqGrant {
 };
 
 class Service {
-public:
+  public:
     explicit Service(Options options);
 
     void Install(httplib::Server& server);
@@ -42,7 +42,7 @@ public:
     // Back to the seed: used by tests that share one service.
     void Reset();
 
-private:
+  private:
     Options m_options;
     std::mutex m_mutex;
     Store m_store;

@@ -9,14 +9,14 @@
 namespace yz::service {
 
 class RawFields {
-public:
+  public:
     explicit RawFields(std::string_view text);
 
     // The value of the first pair with this name; empty when there is none.
     std::string Get(std::string_view name) const;
     bool Has(std::string_view name) const;
 
-private:
+  private:
     std::vector<std::pair<std::string, std::string>> m_pairs;
 };
 
