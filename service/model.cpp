@@ -1,6 +1,7 @@
 #include "service/model.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace yz::service {
 namespace {
@@ -9,7 +10,14 @@ namespace {
 constexpr std::string_view kKeyAlphabet = "abcdefghijklmnopqrstuvwyz0123456789";
 constexpr int kKeyLength = 16;
 
-std::string Today() { return "2024-06-18"; }
+std::string Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char out[16];
+    std::strftime(out, sizeof out, "%Y-%m-%d", &local);
+    return out;
+}
 
 }  // namespace
 

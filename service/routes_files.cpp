@@ -85,7 +85,7 @@ void InstallFileRoutes(httplib::Server& server, Service& service) {
     // "/tjwj.php?wjdl=<name>&bsm=<key>&mlid=<folder>": registers a file that arrived by FTP. The
     // name comes as GBK, or as UTF-8 after QQ sign-in; it is stored as UTF-8 either way.
     server.Get("/tjwj.php", [&service](const httplib::Request& req, httplib::Response& res) {
-        const std::string raw = RawQueryValue(req, "wjdl");
+        const std::string raw = UnescapeWireBlanks(RawQueryValue(req, "wjdl"));
         auto lock = service.Lock();
         const Account* account = service.Data().AccountByKey(RawQueryValue(req, "bsm"));
         if (!account || raw.empty()) return SendBytes(res, "0");

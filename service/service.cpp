@@ -84,8 +84,13 @@ void Service::Install(httplib::Server& server) {
         m_log.Add(req.method, req.target, req.body);
     });
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty()) SendPage(res, Page("砚舟网盘", "<p>页面不存在。</p>"));
+        if (!res.body.empty()) return;
+        SendPage(res,
+                 Page("砚舟网盘", res.status == 404 ? "<p>页面不存在。</p>" : "<p>请求有误。</p>"));
     });
+    // Embedded browsers keep idle connections open; enough workers that they never hold up
+    // the client's own requests.
+    server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     InstallAccountRoutes(server, *this);
     InstallFolderRoutes(server, *this);
     InstallFileRoutes(server, *this);

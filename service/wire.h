@@ -23,6 +23,10 @@ class RawFields {
 // The raw query of a request target: everything after the first "?".
 std::string_view QueryOf(std::string_view target);
 
+// "%XX" for a blank or a control byte back to the byte: the client's request routine escapes
+// those on the wire and nothing else.
+std::string UnescapeWireBlanks(std::string_view text);
+
 // Leading decimal number (optional "-"), 0 when there is none: "12abc" is 12, as the client
 // reads ids.
 int LeadingNumber(std::string_view text);
