@@ -102,8 +102,7 @@ std::string FileInfoPage(const File& file, const std::string& md5) {
                     address + "</p>\n<p><a href=\"/up/" + address + "\">点击下载</a></p>");
 }
 
-std::string FolderAttributePage(const Account& account, const Folder& folder,
-                                const std::vector<const Folder*>& levels) {
+std::string FolderAttributePage(const Folder& folder, const std::vector<const Folder*>& levels) {
     auto option = [&](int id, const std::string& name) {
         return std::string(id == folder.parent ? "<option selected value=\"" : "<option value=\"") +
                std::to_string(id) + "\">" + HtmlEscape(name) + "</option>";
@@ -111,7 +110,6 @@ std::string FolderAttributePage(const Account& account, const Folder& folder,
     std::string select = "<select name=\"btn1\">" + option(kDefaultFolderId, "默认文件夹");
     for (const Folder* f : levels) select += option(f->id, f->name);
     select += "</select>";
-    (void)account;
     return Page("文件夹属性 - 砚舟网盘", "<h3>文件夹属性</h3>\n<p>文件夹名：" +
                                              HtmlEscape(folder.name) + "</p>\n<p>目录级别：" +
                                              select + "</p>");

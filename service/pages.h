@@ -30,8 +30,7 @@ std::string FileInfoPage(const File& file, const std::string& md5);
 std::string DownloadAddress(const File& file);
 
 // The attribute page of a folder: a select of the levels it may go to, its parent selected.
-std::string FolderAttributePage(const Account& account, const Folder& folder,
-                                const std::vector<const Folder*>& levels);
+std::string FolderAttributePage(const Folder& folder, const std::vector<const Folder*>& levels);
 
 // The web upload page for a valid key, into one folder.
 std::string UploadPage(const Account& account, int folderId, const std::string& folderName);

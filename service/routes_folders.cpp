@@ -94,7 +94,7 @@ void InstallFolderRoutes(httplib::Server& server, Service& service) {
         for (const Folder* f : store.FoldersInOrder(account->userNo)) {
             if (!store.IsWithin(f->id, folder->id)) levels.push_back(f);
         }
-        SendPage(res, FolderAttributePage(*account, *folder, levels));
+        SendPage(res, FolderAttributePage(*folder, levels));
     });
 
     // Body "fwmm=<UTF-8 name>&ejml=<parent>". Answer "ok<new id>" (at least 3 bytes), or "0".
