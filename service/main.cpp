@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     httplib::Server server;
+    // Embedded browsers keep idle connections open: enough workers that they never hold up the
+    // client's own requests, and a short keep-alive, because a stop waits for open connections.
+    server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server.set_keep_alive_timeout(1);
     yz::service::Service service(options);
     service.Install(server);
 

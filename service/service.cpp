@@ -88,9 +88,6 @@ void Service::Install(httplib::Server& server) {
         SendPage(res,
                  Page("砚舟网盘", res.status == 404 ? "<p>页面不存在。</p>" : "<p>请求有误。</p>"));
     });
-    // Embedded browsers keep idle connections open; enough workers that they never hold up
-    // the client's own requests.
-    server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     InstallAccountRoutes(server, *this);
     InstallFolderRoutes(server, *this);
     InstallFileRoutes(server, *this);
