@@ -55,14 +55,14 @@ ParsedCookie ParseData(std::string host, std::string_view name, std::string_view
     while (from != std::string_view::npos) {
         ++from;
         const size_t next = data.find(';', from);
-        const std::string_view attribute = data.substr(from, next == std::string_view::npos
-                                                                  ? std::string_view::npos
-                                                                  : next - from);
+        const std::string_view attribute = data.substr(
+            from, next == std::string_view::npos ? std::string_view::npos : next - from);
         from = next;
         const size_t equals = attribute.find('=');
         const std::string_view key = Trim(attribute.substr(0, equals));
-        const std::string_view value =
-            equals == std::string_view::npos ? std::string_view() : Trim(attribute.substr(equals + 1));
+        const std::string_view value = equals == std::string_view::npos
+                                           ? std::string_view()
+                                           : Trim(attribute.substr(equals + 1));
         if (EqualsIgnoreCase(key, "path")) {
             if (!value.empty() && value.front() == '/') parsed.cookie.path = std::string(value);
         } else if (EqualsIgnoreCase(key, "max-age")) {

@@ -89,7 +89,7 @@ bool IsConnectionFailure(CURL* easy, CURLcode code) {
 
 // Keeps the easy handle in the multi handle for the scope, and takes it out before either goes.
 class MultiMembership {
-public:
+  public:
     MultiMembership(CURLM* multi, CURL* easy)
         : m_multi(multi), m_easy(easy), m_added(curl_multi_add_handle(multi, easy) == CURLM_OK) {}
     ~MultiMembership() {
@@ -99,7 +99,7 @@ public:
     MultiMembership& operator=(const MultiMembership&) = delete;
     bool Added() const { return m_added; }
 
-private:
+  private:
     CURLM* m_multi;
     CURL* m_easy;
     bool m_added;

@@ -14,7 +14,7 @@ constexpr const char* kGbkName = "CP936";
 constexpr const char* kUtf8Name = "UTF-8";
 
 class IconvHandle {
-public:
+  public:
     IconvHandle(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
     ~IconvHandle() {
         if (Valid()) iconv_close(m_cd);
@@ -25,7 +25,7 @@ public:
     bool Valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
     iconv_t Get() const { return m_cd; }
 
-private:
+  private:
     iconv_t m_cd;
 };
 

@@ -27,8 +27,8 @@ std::string UrlHost(std::string_view address, bool keepPort) {
     const int start = HostStart(address);
     if (static_cast<size_t>(start) > address.size()) return {};
     const int slash = FindText(address, "/", start);
-    std::string_view host = slash == -1 ? address.substr(start - 1)
-                                        : address.substr(start - 1, slash - start);
+    std::string_view host =
+        slash == -1 ? address.substr(start - 1) : address.substr(start - 1, slash - start);
     if (!keepPort) {
         const int colon = FindText(host, ":", 1);
         if (colon != -1) host = host.substr(0, colon - 1);

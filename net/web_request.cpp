@@ -101,9 +101,7 @@ std::string WebRequest(const std::string& address, const std::string& method,
     const std::string url = "http://" + hostAndPort + "/";
     const std::string wirePath = EscapeForWire(path);
     const std::string target =
-        proxyText.empty()
-            ? wirePath
-            : "http://" + (port == 80 ? host : hostAndPort) + wirePath;
+        proxyText.empty() ? wirePath : "http://" + (port == 80 ? host : hostAndPort) + wirePath;
     curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy.get(), CURLOPT_REQUEST_TARGET, target.c_str());
     curl_easy_setopt(easy.get(), CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);

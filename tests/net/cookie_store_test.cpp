@@ -32,7 +32,9 @@ TEST(CookieStore, SetParsesValueAndAttributes) {
         {"sid", "abc; max-age=0", {}},
         {"sid", "abc; max-age=-5", {}},
         // Max-Age wins over Expires.
-        {"sid", "abc; expires=Thu, 01 Jan 1970 00:00:01 GMT; max-age=60", {{"h", "sid", "abc", "/"}}},
+        {"sid",
+         "abc; expires=Thu, 01 Jan 1970 00:00:01 GMT; max-age=60",
+         {{"h", "sid", "abc", "/"}}},
         {"", "", {}},  // nothing to send
     };
     for (const auto& c : cases) {

@@ -19,7 +19,7 @@ TEST(Encoding, RoundTripsBothWays) {
         {"abc 123", "abc 123"},
         {"中文", "\xD6\xD0\xCE\xC4"},
         {"默认文件夹", "\xC4\xAC\xC8\xCF\xCE\xC4\xBC\xFE\xBC\xD0"},
-        {"€", "\x80"},                        // the code page's euro sign
+        {"€", "\x80"},  // the code page's euro sign
         {"下载量：", "\xCF\xC2\xD4\xD8\xC1\xBF\xA3\xBA"},
         {std::string("a\0b", 3), std::string("a\0b", 3)},  // zero bytes pass through
     };
@@ -39,9 +39,11 @@ struct Invalid {
 TEST(Encoding, InvalidGbkBecomesQuestionMarksAndConversionGoesOn) {
     const std::vector<Invalid> cases = {
         {"\xFF", "?"},
-        {"a\xFF" "b", "a?b"},
-        {"\x81\x20x", "? x"},      // a lead byte without a valid second byte: the blank survives
-        {"\xD6\xD0\xD6", "中?"},   // a lead byte cut off at the end
+        {"a\xFF"
+         "b",
+         "a?b"},
+        {"\x81\x20x", "? x"},     // a lead byte without a valid second byte: the blank survives
+        {"\xD6\xD0\xD6", "中?"},  // a lead byte cut off at the end
         {"\x81\x30\x81\x30", "?0?0"},  // four-byte sequences are not part of this code page
         {"\xFF\xFF\xFF", "???"},
     };
@@ -51,12 +53,17 @@ TEST(Encoding, InvalidGbkBecomesQuestionMarksAndConversionGoesOn) {
 TEST(Encoding, InvalidUtf8BecomesQuestionMarksAndConversionGoesOn) {
     const std::vector<Invalid> cases = {
         {"\xFF", "?"},
-        {"a\x80" "b", "a?b"},             // a lone continuation byte
-        {"\xC0\xAF", "??"},               // an overlong form: two bytes, neither starts a character
-        {"\xE4\xB8", "?"},                // a truncated character at the end: one "?"
-        {"\xE4\xB8x", "?" "?" "x"},       // a truncated character in the middle
-        {"\xED\xA0\x80", "???"},          // a surrogate
-        {"😀x", "?x"},                    // valid, but not in the code page: one "?"
+        {"a\x80"
+         "b",
+         "a?b"},             // a lone continuation byte
+        {"\xC0\xAF", "??"},  // an overlong form: two bytes, neither starts a character
+        {"\xE4\xB8", "?"},   // a truncated character at the end: one "?"
+        {"\xE4\xB8x",
+         "?"
+         "?"
+         "x"},                    // a truncated character in the middle
+        {"\xED\xA0\x80", "???"},  // a surrogate
+        {"😀x", "?x"},             // valid, but not in the code page: one "?"
         {"中\xFF文", "\xD6\xD0?\xCE\xC4"},
     };
     for (const auto& c : cases) EXPECT_EQ(Utf8ToGbk(c.input), c.expected) << c.input;

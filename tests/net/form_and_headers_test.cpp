@@ -44,8 +44,8 @@ TEST(CompleteRequestHeaders, DefaultsInOrderAndOnlyWhenMissing) {
         {"own content type kept", "Content-Type: text/plain\r\n", true, 3,
          "Content-Type: text/plain\r\n" + kAccept + referer + language + "Content-Length: 3\r\n"},
         {"unterminated last line", "X-A: 1", false, 0, "X-A: 1\r\n" + kAccept + referer + language},
-        {"a caller's length is replaced by the real one", "Content-Length: 99\r\nX: y\r\n", true,
-         4, "X: y\r\n" + kAccept + referer + language + form + "Content-Length: 4\r\n"},
+        {"a caller's length is replaced by the real one", "Content-Length: 99\r\nX: y\r\n", true, 4,
+         "X: y\r\n" + kAccept + referer + language + form + "Content-Length: 4\r\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CompleteRequestHeaders(c.headers, address, c.postWithBody, c.bodyLength),

@@ -48,21 +48,24 @@ TEST(LiteralChain, AgreesWithTheEngineOnPages) {
     };
     const std::vector<Case> cases = {
         {kFolderRow, row + "<a id=\"x12\">" + zh + "</a>\r\n" + row + "\n<a id=\"x7\">b</a>"},
-        {kFolderRow, row + row + "id=\"x1\">" + row},            // overlapping starts
+        {kFolderRow, row + row + "id=\"x1\">" + row},  // overlapping starts
         {kFolderRow, row + "id=\"x1\" no end" + row + "id=\"x2\">"},
         {kFolderRow, std::string(50, 'x') + row + "id=\"y\">"},  // a later piece missing
         {kFolderRow, ""},
         {kFileRow, Gbk("<div style=\"float:left;\">a.txt&nbsp;1KB&nbsp;&nbsp;下载量：3</div>"
                        "<div style=\"float:left;\">b&nbsp;\r\n&nbsp&nbsp;下载量：")},
-        {kNoticeRow, "<div style=\"margin-top:5px;\">t&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;d&nbsp;x</div>"
-                     "<div style=\"margin-top:5px;\">u</div>"},
+        {kNoticeRow,
+         "<div style=\"margin-top:5px;\">t&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;d&nbsp;x</div>"
+         "<div style=\"margin-top:5px;\">u</div>"},
         {"ab.*?ba", "ababababa"},
         {"aa", "aaaaa"},
-        {"a.*?b", "a\nb a\r\nb \xD6\xD0" "ab"},
-        {".*?x", "abxcdxx"},          // a leading ".*?"
-        {"x.*?", "xxyx"},             // a trailing ".*?" matches nothing
+        {"a.*?b",
+         "a\nb a\r\nb \xD6\xD0"
+         "ab"},
+        {".*?x", "abxcdxx"},  // a leading ".*?"
+        {"x.*?", "xxyx"},     // a trailing ".*?" matches nothing
         {"a.*?.*?b", "aab"},
-        {"\xD0|", "\xD6\xD0|"},       // "|" is a metacharacter: not a chain (checked below)
+        {"\xD0|", "\xD6\xD0|"},  // "|" is a metacharacter: not a chain (checked below)
     };
     for (size_t i = 0; i + 1 < cases.size(); ++i) {
         const auto& c = cases[i];

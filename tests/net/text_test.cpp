@@ -24,20 +24,30 @@ TEST(FindText, Table) {
     const std::vector<FindCase> cases = {
         {"abcabc", "c", 1, false, 3},
         {"abcabc", "c", 4, false, 6},
-        {"abcabc", "c", 0, false, 3},    // below 1 counts as 1
+        {"abcabc", "c", 0, false, 3},  // below 1 counts as 1
         {"abcabc", "c", -7, false, 3},
-        {"abcabc", "c", 7, false, -1},   // beyond the end
-        {"abcabc", "", 1, false, 1},     // the empty needle
+        {"abcabc", "c", 7, false, -1},  // beyond the end
+        {"abcabc", "", 1, false, 1},    // the empty needle
         {"", "", 1, false, -1},
         {"", "a", 1, false, -1},
         {"abc", "abcd", 1, false, -1},
         {"aBc", "bC", 1, false, -1},
         {"aBc", "bC", 1, true, 2},
         // A one-byte needle equal to a second byte must not match inside the character.
-        {"\xB2\xBB" "x", "\xBB", 1, false, -1},
-        {"\xB2\xBB" "x\xBB", "\xBB", 1, false, 4},  // a lone last byte is a character
-        {"\xB2" "A" "xa", "a", 1, true, 4},    // "A" is the second byte of a character here
-        {"\xB2" "A" "xa", "A", 1, false, -1},
+        {"\xB2\xBB"
+         "x",
+         "\xBB", 1, false, -1},
+        {"\xB2\xBB"
+         "x\xBB",
+         "\xBB", 1, false, 4},  // a lone last byte is a character
+        {"\xB2"
+         "A"
+         "xa",
+         "a", 1, true, 4},  // "A" is the second byte of a character here
+        {"\xB2"
+         "A"
+         "xa",
+         "A", 1, false, -1},
         {kZhong + "|" + kZhong, "|", 1, false, 3},
         {"a" + kZhong + "b", kZhong, 1, false, 2},
         // A start inside a character: the next boundary is the first candidate.
@@ -85,16 +95,16 @@ TEST(TextBetween, Table) {
     const std::vector<BetweenCase> cases = {
         {"<b>abc</b>", "<b>", "</b>", "abc"},
         {"<b>abc</b>", "<b>", "<i>", ""},
-        {"<b></b>", "<b>", "</b>", ""},             // end marker right at the start
-        {"xx<b>", "<b>", "</b>", ""},               // start marker as the very last bytes
-        {"<b>1</b><b>2</b>", "<b>", "</b>", "1"},   // the first pair only
-        {"</b>x<b>y</b>", "<b>", "</b>", "y"},      // end searched after the start marker
+        {"<b></b>", "<b>", "</b>", ""},            // end marker right at the start
+        {"xx<b>", "<b>", "</b>", ""},              // start marker as the very last bytes
+        {"<b>1</b><b>2</b>", "<b>", "</b>", "1"},  // the first pair only
+        {"</b>x<b>y</b>", "<b>", "</b>", "y"},     // end searched after the start marker
         // A missing 12-byte start marker: from byte 11 up to the first end marker at or
         // after byte 11.
         {"0123456789ABCDEFG|H", "missing-12by", "|", "ABCDEFG"},
-        {"0123456789|ABC|", "missing-12by", "|", ""},   // end found right at byte 11
-        {"0123456789AB|", "missing-12by", "Z", ""},     // no end marker
-        {"short", "missing-12by", "|", ""},             // byte 11 lies beyond the text
+        {"0123456789|ABC|", "missing-12by", "|", ""},  // end found right at byte 11
+        {"0123456789AB|", "missing-12by", "Z", ""},    // no end marker
+        {"short", "missing-12by", "|", ""},            // byte 11 lies beyond the text
         // A missing one-byte marker gives a = 0, below 1: empty.
         {"abc|", "#", "|", ""},
         // A missing two-byte marker gives a = 1: from the first byte.
@@ -126,9 +136,14 @@ TEST(TextHelpers, BytesRemoveCrLfReplaceAndNumbers) {
         int expected;
     };
     const std::vector<NumberCase> numbers = {
-        {"42", 42},     {"  -7x", -7},          {"+3", 3},
-        {"abc", 0},     {"", 0},                {"99999999999", 2147483647},
-        {"-99999999999", INT_MIN}, {"12 34", 12},
+        {"42", 42},
+        {"  -7x", -7},
+        {"+3", 3},
+        {"abc", 0},
+        {"", 0},
+        {"99999999999", 2147483647},
+        {"-99999999999", INT_MIN},
+        {"12 34", 12},
     };
     for (const auto& n : numbers) EXPECT_EQ(LeadingInteger(n.text), n.expected) << n.text;
 }

@@ -22,7 +22,7 @@ TEST(AddressSplitting, Table) {
         {"http://EXAMPLE.com:8080", "example.com", "example.com:8080", 8080, "/"},
         {"http://Host:81/", "host", "host:81", 81, "/"},
         {"example.com/x", "example.com", "example.com", 80, "/x"},  // no scheme
-        {"http://h:abc/p", "h", "h:abc", 0, "/p"},                   // no number
+        {"http://h:abc/p", "h", "h:abc", 0, "/p"},                  // no number
         {"http://h/p?u=http://x/y", "h", "h", 80, "/p?u=http://x/y"},
         // A host that also occurs inside "http://" is still found where the host begins.
         {"http://t/index.php", "t", "t", 80, "/index.php"},

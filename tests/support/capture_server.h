@@ -14,7 +14,7 @@
 namespace yz::test {
 
 class CaptureServer {
-public:
+  public:
     // How the server answers a request.
     enum class Mode {
         Answer,      // send the canned response, then close
@@ -48,7 +48,7 @@ public:
     static std::string Answer(const std::string& headerLines, const std::string& body,
                               const std::string& status = "HTTP/1.1 200 OK");
 
-private:
+  private:
     void Serve();
     void Handle(int client);
     std::string NextResponse();

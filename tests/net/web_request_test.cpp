@@ -1,0 +1,238 @@
+#include "net/web_request.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "net/cookie_store.h"
+#include "net/window_thread.h"
+#include "tests/support/capture_server.h"
+
+namespace yz {
+namespace {
+
+using test::CaptureServer;
+
+const std::string kUa = "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)\r\n";
+const std::string kAccept =
+    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
+    "application/x-shockwave-flash, application/vnd.ms-excel, application/vnd.ms-powerpoint, "
+    "application/msword, */*\r\n";
+const std::string kNoCache = "Cache-Control: no-cache\r\nPragma: no-cache\r\n";
+const std::string kFailure(255, '\0');
+
+// Every test starts with an empty process-wide cookie store and short timeouts.
+class WebRequestTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_server.Listening());
+        ProcessCookies().Clear();
+        SetRequestTimeouts(5, 5);
+    }
+    void TearDown() override {
+        ProcessCookies().Clear();
+        SetRequestTimeouts(60, 60);
+    }
+    std::string Host() const {
+        return "Host: 127.0.0.1:" + std::to_string(m_server.Port()) + "\r\n";
+    }
+
+    CaptureServer m_server;
+};
+
+TEST_F(WebRequestTest, GetGoesOutWithTheDefaultHeadersInOrder) {
+    const std::string address = m_server.Base() + "/a/b.php?x=1";
+    EXPECT_EQ(WebRequest(address), "ok");
+    EXPECT_EQ(m_server.LastRequest(), "GET /a/b.php?x=1 HTTP/1.1\r\n" + Host() + kUa + kAccept +
+                                          "Referer: " + address + "\r\nAccept-Language: zh-cn\r\n" +
+                                          kNoCache + "\r\n");
+}
+
+TEST_F(WebRequestTest, PostGoesOutWithFormTypeLengthAndRawBody) {
+    const std::string address = m_server.Base() + "/csx.php";
+    EXPECT_EQ(WebRequest(address, "POST", "", "", "a=1&b=%"), "ok");
+    EXPECT_EQ(m_server.LastRequest(), "POST /csx.php HTTP/1.1\r\n" + Host() + kUa + kAccept +
+                                          "Referer: " + address +
+                                          "\r\nAccept-Language: zh-cn\r\n"
+                                          "Content-Type: application/x-www-form-urlencoded\r\n"
+                                          "Content-Length: 7\r\n" +
+                                          kNoCache + "\r\na=1&b=%");
+}
+
+TEST_F(WebRequestTest, MethodsAsWrittenAndBodiesOnlyForPostsWithOne) {
+    struct Case {
+        std::string method;
+        std::string body;
+        std::string requestLineStart;
+        bool sendsBody;
+    };
+    const std::vector<Case> cases = {
+        {"", "", "GET /m HTTP/1.1\r\n", false},
+        {"get", "", "get /m HTTP/1.1\r\n", false},
+        {"Get", "ignored", "Get /m HTTP/1.1\r\n", false},  // a GET carries no body
+        {"post", "x=1", "post /m HTTP/1.1\r\n", true},
+        {"POST", "", "POST /m HTTP/1.1\r\n", false},  // an empty body: no body, no length
+        {"pOsT", "", "pOsT /m HTTP/1.1\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("method=" + c.method);
+        EXPECT_EQ(WebRequest(m_server.Base() + "/m", c.method, "", "", c.body), "ok");
+        const std::string request = m_server.LastRequest();
+        EXPECT_TRUE(request.starts_with(c.requestLineStart)) << request;
+        EXPECT_EQ(request.find("Content-Length") != std::string::npos, c.sendsBody);
+        EXPECT_EQ(request.find("Content-Type") != std::string::npos, c.sendsBody);
+        EXPECT_TRUE(request.ends_with(c.sendsBody ? "\r\n\r\n" + c.body : "\r\n\r\n"));
+    }
+}
+
+TEST_F(WebRequestTest, OtherMethodsSendNothingAndFail) {
+    for (const std::string method : {"PUT", "DELETE", "HEAD", "POST ", "G"}) {
+        EXPECT_EQ(WebRequest(m_server.Base() + "/x", method, "", "", "a=1"), kFailure) << method;
+        EXPECT_EQ(WebRequestText(m_server.Base() + "/x", method), "");
+    }
+    EXPECT_EQ(m_server.Connections(), 0u);
+}
+
+TEST_F(WebRequestTest, AddressBytesOnTheWire) {
+    struct Case {
+        std::string path;
+        std::string onTheWire;
+    };
+    const std::vector<Case> cases = {
+        {"/s.php?q=a b", "/s.php?q=a%20b"},
+        {"/s.php?q=\xD6\xD0\xCE\xC4", "/s.php?q=\xD6\xD0\xCE\xC4"},  // GBK bytes as they are
+        {"/a/../b?x=%41&y=\t", "/a/../b?x=%41&y=%09"},
+        {"", "/"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WebRequest(m_server.Base() + c.path), "ok");
+        EXPECT_TRUE(m_server.LastRequest().starts_with("GET " + c.onTheWire + " HTTP/1.1\r\n"))
+            << m_server.LastRequest();
+        EXPECT_EQ(ReadPage(m_server.Base() + c.path), "ok");
+        EXPECT_TRUE(m_server.LastRequest().starts_with("GET " + c.onTheWire + " HTTP/1.0\r\n"))
+            << m_server.LastRequest();
+    }
+}
+
+TEST_F(WebRequestTest, UpperCaseHostWithPortAndNothingAfterIt) {
+    EXPECT_EQ(WebRequest("http://LocalHost:" + std::to_string(m_server.Port())), "ok");
+    const std::string request = m_server.LastRequest();
+    EXPECT_TRUE(request.starts_with(
+        "GET / HTTP/1.1\r\nHost: localhost:" + std::to_string(m_server.Port()) + "\r\n"))
+        << request;
+}
+
+TEST_F(WebRequestTest, ReadPageIsAPlainHttp10Get) {
+    EXPECT_EQ(ReadPage(m_server.Base() + "/guanli.php?pid=1"), "ok");
+    EXPECT_EQ(m_server.LastRequest(), "GET /guanli.php?pid=1 HTTP/1.0\r\n" + Host() + kUa +
+                                          "Accept: */*\r\n" + kNoCache + "\r\n");
+}
+
+TEST_F(WebRequestTest, CookiesOfAnAnswerGoWithEveryLaterRequest) {
+    m_server.QueueResponse(CaptureServer::Answer(
+        "Set-Cookie: PHPSESSID=abc; path=/\r\nSet-Cookie: user=7\r\nSet-Cookie: naked\r\n", "1"));
+    EXPECT_EQ(WebRequestText(m_server.Base() + "/csx.php", "POST", "", "", "zh=a"), "1");
+
+    const auto cookies = ProcessCookies().All();
+    ASSERT_EQ(cookies.size(), 3u);  // stored once, though both the header and the copy saw them
+    EXPECT_EQ(cookies[0], (Cookie{"127.0.0.1", "PHPSESSID", "abc", "/"}));
+    EXPECT_EQ(cookies[2], (Cookie{"127.0.0.1", "", "naked", "/"}));
+
+    EXPECT_EQ(ReadPage(m_server.Base() + "/any/other.php"), "ok");
+    EXPECT_NE(m_server.LastRequest().find("\r\nCookie: PHPSESSID=abc; user=7; naked\r\n"),
+              std::string::npos);
+    WebRequest(m_server.Base() + "/x");
+    EXPECT_NE(m_server.LastRequest().find("\r\nCookie: PHPSESSID=abc; user=7; naked\r\n"),
+              std::string::npos);
+
+    // An expiry in the past removes it again.
+    m_server.QueueResponse(
+        CaptureServer::Answer("Set-Cookie: user=; expires=Thu, 01 Jan 1970 00:00:00 GMT\r\n", ""));
+    ReadPage(m_server.Base() + "/out");
+    EXPECT_EQ(ProcessCookies().HeaderFor("127.0.0.1"), "PHPSESSID=abc; naked");
+}
+
+TEST_F(WebRequestTest, ResponseHeaderBlockFitsInto1024BytesOrIsAllBlanks) {
+    const std::string base = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nX-Pad: ";
+    // The status line, the header lines and the closing blank line, with room for a zero byte.
+    for (const size_t size : {size_t{200}, size_t{1023}, size_t{1024}, size_t{5000}}) {
+        SCOPED_TRACE(size);
+        const std::string block = base + std::string(size - base.size() - 4, 'p') + "\r\n\r\n";
+        ASSERT_EQ(block.size(), size);
+        m_server.QueueResponse(block + "ok");
+        std::string headers = "untouched";
+        EXPECT_EQ(WebRequest(m_server.Base() + "/h", "", "", "", "", &headers), "ok");
+        EXPECT_EQ(headers, size < 1024 ? block : std::string(1024, ' '));
+    }
+}
+
+TEST_F(WebRequestTest, CookiesOfAnOversizedHeaderBlockAreStillStored) {
+    m_server.QueueResponse(CaptureServer::Answer(
+        "Set-Cookie: big=1\r\nX-Pad: " + std::string(3000, 'p') + "\r\n", "b"));
+    std::string headers;
+    EXPECT_EQ(WebRequest(m_server.Base() + "/h", "", "", "", "", &headers), "b");
+    EXPECT_EQ(headers, std::string(1024, ' '));
+    EXPECT_EQ(ProcessCookies().HeaderFor("127.0.0.1"), "big=1");
+}
+
+TEST_F(WebRequestTest, ErrorStatusBodiesAreAnswersLikeAnyOther) {
+    m_server.QueueResponse(CaptureServer::Answer("", "not here", "HTTP/1.1 404 Not Found"));
+    EXPECT_EQ(WebRequest(m_server.Base() + "/missing"), "not here");
+    m_server.QueueResponse(CaptureServer::Answer("", "oops", "HTTP/1.1 500 Internal Server Error"));
+    EXPECT_EQ(ReadPage(m_server.Base() + "/broken"), "oops");
+}
+
+TEST_F(WebRequestTest, AProxyGetsTheAbsoluteAddress) {
+    const std::string proxy = " 127.0.0.1 : " + std::to_string(m_server.Port()) + " ";
+    EXPECT_EQ(WebRequest("http://service.example/p.php?a=1", "", proxy), "ok");
+    EXPECT_TRUE(
+        m_server.LastRequest().starts_with("GET http://service.example/p.php?a=1 HTTP/1.1\r\n"))
+        << m_server.LastRequest();
+}
+
+TEST_F(WebRequestTest, EventsArePumpedWhileWaiting) {
+    std::atomic<int> pumped{0};
+    SetEventPump([&] { ++pumped; });
+    m_server.QueueResponse("HTTP/1.1 200 OK\r\n\r\n" + std::string(4 << 20, 'x'));
+    EXPECT_EQ(WebRequest(m_server.Base() + "/big").size(), size_t{4} << 20);
+    const int afterRequest = pumped;
+    EXPECT_GT(afterRequest, 0);
+    EXPECT_EQ(ReadPage(m_server.Base() + "/small"), "ok");
+    EXPECT_GT(pumped, afterRequest);
+    SetEventPump(nullptr);
+}
+
+TEST(WebRequestFailure, NobodyListeningGivesTheFailureResult) {
+    SetRequestTimeouts(2, 2);
+    const std::string address = "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/x";
+    std::string headers = "untouched";
+    EXPECT_EQ(WebRequest(address, "POST", "", "", "a=1", &headers), kFailure);
+    EXPECT_EQ(headers, "untouched");
+    EXPECT_EQ(WebRequestText(address), "");
+    EXPECT_EQ(ReadPage(address), "");
+    // Names that do not resolve and addresses curl cannot use fail the same way.
+    EXPECT_EQ(WebRequest("http://no-such-host.invalid/x"), kFailure);
+    EXPECT_EQ(WebRequest("http://127.0.0.1:99999/x"), kFailure);
+    EXPECT_EQ(ReadPage("not an address"), "");
+    SetRequestTimeouts(60, 60);
+}
+
+TEST_F(WebRequestTest, AServerThatStallsOrBreaksOffGivesWhatCameSoFar) {
+    SetRequestTimeouts(2, 1);
+    m_server.SetMode(CaptureServer::Mode::Silent);
+    std::string headers;
+    EXPECT_EQ(WebRequest(m_server.Base() + "/slow", "", "", "", "", &headers), "");
+    EXPECT_EQ(headers, std::string(1024, ' '));
+    EXPECT_EQ(ReadPage(m_server.Base() + "/slow"), "");
+
+    m_server.SetMode(CaptureServer::Mode::DropAnswer);
+    m_server.SetResponse("HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\n0123456789abcdefghij");
+    const std::string partial = WebRequest(m_server.Base() + "/cut");
+    EXPECT_TRUE(std::string("0123456789abcdefghij").starts_with(partial)) << partial;
+    EXPECT_LT(partial.size(), 20u);
+}
+
+}  // namespace
+}  // namespace yz
