@@ -1,15 +1,14 @@
 #include "app/login_window.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStandardPaths>
 
 #include "app/app_state.h"
 #include "app/credentials.h"
+#include "app/credentials_file.h"
 #include "app/ini_file.h"
 #include "app/program_end.h"
 #include "app/qq_login_window.h"
@@ -27,13 +26,6 @@
 
 namespace yz {
 namespace {
-
-// "配置.ini" in the user's documents folder (created when missing, so the value can be written).
-std::string CredentialsFilePath() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(QString::fromUtf8(kCredentialsFileName)).toStdString();
-}
 
 void AppendLog(AppState& state, const std::string& utf8) {
     if (state.appendLog) state.appendLog(utf8);

@@ -1,0 +1,220 @@
+#include "app/main_window.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include "app/app_state.h"
+#include "app/login_window.h"
+#include "app/main_window_controls.h"
+#include "app/program_end.h"
+#include "app/session_check.h"
+#include "app/text_stores.h"
+#include "app/worker_set.h"
+#include "browser/file_browser.h"
+#include "net/encoding.h"
+#include "net/qt_gbk.h"
+#include "net/service_config.h"
+#include "net/web_request.h"
+#include "net/window_thread.h"
+
+namespace yz {
+
+struct MainWindow::Impl {
+    explicit Impl(AppState& s) : state(s) {}
+    AppState& state;
+    MainWindowControls controls;
+    TextStores stores;
+    FileBrowser* browser = nullptr;
+    SessionWatchdog* watchdog = nullptr;
+    std::function<void(int)> tabPageChanged;
+    bool started = false;
+    bool closingReadSent = false;
+    WorkerSet workers;
+};
+
+namespace {
+
+// Log and captions may come from any thread; they reach the controls on the window thread and
+// turn into nothing once the controls are gone.
+std::function<void(const std::string&)> LogAppender(QPlainTextEdit* box) {
+    QPointer<QPlainTextEdit> target(box);
+    return [target](const std::string& utf8) {
+        RunOnWindowThread([&] {
+            if (!target) return;
+            target->moveCursor(QTextCursor::End);
+            target->insertPlainText(QString::fromStdString(utf8));
+        });
+    };
+}
+
+std::function<void(const std::string&)> CaptionSetter(QLabel* label) {
+    QPointer<QLabel> target(label);
+    return [target](const std::string& utf8) {
+        RunOnWindowThread([&] {
+            if (target) target->setText(QString::fromStdString(utf8));
+        });
+    };
+}
+
+void ShowMenuAt(QListWidget* list, QMenu* menu) {
+    // The press itself leaves the selection alone (the file browser keeps right presses from
+    // selecting); the menu's items act on the entry selected before.
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(list, &QWidget::customContextMenuRequested, menu,
+                     [list, menu](const QPoint& pos) {
+                         menu->popup(list->viewport()->mapToGlobal(pos));
+                     });
+}
+
+QAction* Item(QMenu* menu, const char* text) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QString::fromUtf8(text)) return action;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(AppState& state, QWidget* parent)
+    : QWidget(parent), m_impl(std::make_unique<Impl>(state)) {
+    MainWindowControls& c = m_impl->controls;
+    c = BuildMainWindowControls(this);
+
+    state.appendLog = LogAppender(c.log);
+    state.setWelcomeCaption = CaptionSetter(c.welcomeLabel);
+
+    FileBrowserControls browserControls;
+    browserControls.uploadQueue = c.uploadQueue;
+    browserControls.folderList = c.folderList;
+    browserControls.fileList = c.fileList;
+    browserControls.pageCombo = c.pageCombo;
+    browserControls.firstPageButton = c.firstPageButton;
+    browserControls.previousPageButton = c.previousPageButton;
+    browserControls.nextPageButton = c.nextPageButton;
+    browserControls.jumpButton = c.jumpButton;
+    browserControls.openCurrentButton = c.openCurrentButton;
+    browserControls.folderWindowButton = c.folderWindowButton;
+    browserControls.uploadFolderLabel = c.uploadFolderLabel;
+    browserControls.pageComboTimer = c.pageComboTimer;
+    browserControls.dialogParent = this;
+
+    FileBrowserHooks hooks;
+    QPointer<QWebEngineView> uploadBrowser(c.uploadBrowser);
+    hooks.setUploadPageAddress = [uploadBrowser](const std::string& address) {
+        RunOnWindowThread([&] {
+            if (uploadBrowser) {
+                uploadBrowser->setUrl(QUrl(QString::fromStdString(GbkToUtf8(address))));
+            }
+        });
+    };
+    hooks.appendLog = state.appendLog;
+    QPointer<QPlainTextEdit> referral(c.referralText);
+    hooks.setReferralText = [referral](const std::string& gbk) {
+        RunOnWindowThread([&] {
+            if (referral) referral->setPlainText(GbkToQString(gbk));
+        });
+    };
+    m_impl->browser = new FileBrowser(state.session, browserControls, hooks, this);
+
+    ConnectMenus();
+    connect(c.tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_impl->tabPageChanged) m_impl->tabPageChanged(index);
+    });
+    connect(c.copyReferralButton, &QPushButton::clicked, this, [this] {
+        QGuiApplication::clipboard()->setText(m_impl->controls.referralText->toPlainText());
+    });
+
+    c.idleTimer->start();
+    m_impl->watchdog =
+        new SessionWatchdog(state, c.watchdogTimer, [this] { CloseAndEndProgram(); }, this);
+    if (!c.watchdogTimer->isActive()) c.watchdogTimer->start();
+}
+
+MainWindow::~MainWindow() {
+    // The folder load of the start writes into controls that are about to go.
+    m_impl->workers.WaitAll();
+    SendClosingRead();
+}
+
+bool MainWindow::Start() {
+    AppState& state = m_impl->state;
+    state.session.SetCurrentFolderId(0);
+    {
+        LoginWindow login(state);
+        login.exec();
+    }
+    if (state.session.AccountKey().empty()) return false;
+    m_impl->started = true;
+
+    FileBrowser* browser = m_impl->browser;
+    m_impl->workers.Start([browser] { browser->LoadFolderList(); });
+    const std::string userNo = state.session.UserNo();
+    browser->SetPageAddress(ServiceBase() + "/wdwj.php?pid=" + userNo);
+    ReadPage(ServiceBase() + "/wdml.php?pid=" + userNo);
+    browser->LoadFilePage();
+    m_impl->controls.pageCombo->setCurrentIndex(0);
+    return true;
+}
+
+FileBrowser& MainWindow::Browser() const { return *m_impl->browser; }
+TextStores& MainWindow::Stores() const { return m_impl->stores; }
+
+void MainWindow::SetTabPageChangedHandler(std::function<void(int)> handler) {
+    m_impl->tabPageChanged = std::move(handler);
+}
+
+void MainWindow::CloseAndEndProgram() {
+    close();
+    EndProgram();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    SendClosingRead();
+    event->accept();
+}
+
+void MainWindow::SendClosingRead() {
+    // Once, and only for a signed-in session: without one the program ends with no request.
+    if (!m_impl->started || m_impl->closingReadSent) return;
+    m_impl->closingReadSent = true;
+    ReadPage(ServiceBase() + "/guanli.php?pid=1");
+}
+
+void MainWindow::ConnectMenus() {
+    MainWindowControls& c = m_impl->controls;
+    FileBrowser* browser = m_impl->browser;
+    ShowMenuAt(c.folderList, c.folderMenu);
+    ShowMenuAt(c.fileList, c.fileMenu);
+    ShowMenuAt(c.uploadQueue, c.queueMenu);
+
+    const struct {
+        QMenu* menu;
+        const char* item;
+        void (FileBrowser::*handler)();
+    } items[] = {
+        {c.folderMenu, "刷新文件夹", &FileBrowser::LoadFolderList},
+        {c.folderMenu, "打开文件夹", &FileBrowser::OpenSelectedFolder},
+        {c.folderMenu, "删除文件夹", &FileBrowser::DeleteSelectedFolder},
+        {c.folderMenu, "创建文件夹", &FileBrowser::OpenFolderWindow},
+        {c.fileMenu, "删除选中文件", &FileBrowser::DeleteSelectedFile},
+        {c.fileMenu, "打开选中文件", &FileBrowser::OpenSelectedFile},
+    };
+    // "上传文件到此处", "下载该文件" and the queue's "删除" arrive with the transfers.
+    for (const auto& entry : items) {
+        connect(Item(entry.menu, entry.item), &QAction::triggered, browser,
+                [browser, handler = entry.handler] { (browser->*handler)(); });
+    }
+}
+
+}  // namespace yz
