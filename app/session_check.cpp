@@ -1,12 +1,68 @@
 #include "app/session_check.h"
 
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+#include <thread>
+
+#include "app/app_state.h"
+#include "app/session_page.h"
+#include "net/desktop.h"
+#include "net/window_thread.h"
+
 namespace yz {
+namespace {
 
-struct SessionWatchdog::Impl {};
+// What a check on a worker thread may still reach after the watchdog is gone: the fields are
+// touched on the window thread only, except `ending`, which any check may claim.
+struct WatchdogShared {
+    std::atomic<bool> ending{false};
+    std::atomic<bool> alive{true};
+    QPointer<QTimer> timer;
+    std::function<void()> endProgram;
+};
 
-SessionWatchdog::SessionWatchdog(AppState&, QTimer*, std::function<void()>, QObject* parent)
-    : QObject(parent), m_impl(new Impl) {}
+void SessionCheck(const std::shared_ptr<WatchdogShared>& shared, const std::string& accountKey) {
+    if (!CheckSession(accountKey)) return;
+    // Checks overlap when a page read outlasts the period; only the first one to get here ends
+    // the program, the others step aside.
+    if (shared->ending.exchange(true)) return;
+    RunOnWindowThread([&shared] {
+        if (shared->alive && shared->timer) shared->timer->stop();
+    });
+    ShowInfo(kSignedInElsewhereMessage);
+    RunOnWindowThread([&shared] {
+        if (shared->alive && shared->endProgram) shared->endProgram();
+    });
+}
 
-SessionWatchdog::~SessionWatchdog() { delete m_impl; }
+}  // namespace
+
+struct SessionWatchdog::Impl {
+    AppState& state;
+    std::shared_ptr<WatchdogShared> shared = std::make_shared<WatchdogShared>();
+};
+
+SessionWatchdog::SessionWatchdog(AppState& state, QTimer* timer, std::function<void()> endProgram,
+                                 QObject* parent)
+    : QObject(parent), m_impl(new Impl{state}) {
+    m_impl->shared->timer = timer;
+    m_impl->shared->endProgram = std::move(endProgram);
+    if (!timer) return;
+    connect(timer, &QTimer::timeout, this, [this] {
+        // The key is read here, on the window thread; before sign-in no check is started.
+        std::string key = m_impl->state.session.AccountKey();
+        if (key.empty()) return;
+        std::thread([shared = m_impl->shared, key = std::move(key)] {
+            SessionCheck(shared, key);
+        }).detach();
+    });
+    if (!timer->isActive()) timer->start();
+}
+
+SessionWatchdog::~SessionWatchdog() {
+    m_impl->shared->alive = false;
+    delete m_impl;
+}
 
 }  // namespace yz

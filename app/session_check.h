@@ -13,15 +13,16 @@ struct AppState;
 
 class SessionWatchdog : public QObject {
     Q_OBJECT
-public:
-    // `timer` is MainWindow's 时钟3 (30000 ms; tests shorten it). `endProgram` destroys
-    // MainWindow through its normal path (closing request included); it is called at most once,
-    // on the window thread.
+  public:
+    // `timer` is MainWindow's 时钟3 (30000 ms; tests shorten it); it is started here when it is
+    // not running yet. `endProgram` destroys MainWindow through its normal path (closing request
+    // included); it is called at most once, on the window thread, and never after the watchdog
+    // is gone. Checks still under way then only finish their page read.
     SessionWatchdog(AppState& state, QTimer* timer, std::function<void()> endProgram,
                     QObject* parent = nullptr);
     ~SessionWatchdog() override;
 
-private:
+  private:
     struct Impl;
     Impl* m_impl;
 };

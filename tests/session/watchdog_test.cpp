@@ -1,0 +1,128 @@
+// The watchdog against the local service, with 时钟3 shortened to a few milliseconds.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "app/session_check.h"
+#include "app/session_page.h"
+#include "net/service_config.h"
+#include "net/text.h"
+#include "net/web_request.h"
+#include "tests/session/session_fixture.h"
+
+namespace yz::test {
+namespace {
+
+class WatchdogTest : public SessionFixture {
+  protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        Silence(m_state);
+        m_timer.setInterval(20);
+        CountTicks();
+    }
+
+    void TearDown() override {
+        m_timer.stop();
+        // Let checks already started finish before the recorders go.
+        Spin(300);
+        SessionFixture::TearDown();
+    }
+
+    void CountTicks() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { ++m_ticks; });
+    }
+
+    // Signs "demo" in as the login window would and hands the key to the session.
+    void SignIn() {
+        const auto tokens = SplitText(
+            WebRequestText(ServiceBase() + "/csx.php", "POST", "", "", "zh=demo&mm=demo123"), "x");
+        ASSERT_EQ(tokens.size(), 2u);
+        m_state.session.SetUserNo(tokens[0]);
+        m_state.session.SetAccountKey(tokens[1]);
+    }
+
+    std::unique_ptr<SessionWatchdog> Watch() {
+        return std::make_unique<SessionWatchdog>(m_state, &m_timer, [this] { m_ended.Add("end"); });
+    }
+
+    size_t Checks() { return Requests("/sc/index1.php?zh=").size(); }
+
+    AppState m_state;
+    QTimer m_timer;
+    int m_ticks = 0;
+};
+
+TEST_F(WatchdogTest, TicksBeforeSignInSendNothing) {
+    auto watchdog = Watch();
+    ASSERT_TRUE(WaitFor([&] { return m_ticks >= 10; }));
+    Spin(100);
+    EXPECT_EQ(Checks(), 0u);
+    EXPECT_EQ(m_ended.Count(), 0u);
+}
+
+TEST_F(WatchdogTest, ValidKeyKeepsWatchingAndSignInElsewhereEndsTheProgramOnce) {
+    SignIn();
+    auto watchdog = Watch();
+    ASSERT_TRUE(WaitFor([&] { return Checks() >= 5; }));
+    EXPECT_EQ(m_ended.Count(), 0u);
+    EXPECT_EQ(m_messages.Count(), 0u);
+    EXPECT_TRUE(m_timer.isActive());
+
+    Hook("/_test/signin-elsewhere?name=demo");
+    ASSERT_TRUE(WaitFor([&] { return m_ended.Count() > 0; }));
+    EXPECT_FALSE(m_timer.isActive());
+    Spin(300);
+    EXPECT_EQ(m_messages.Items(), std::vector<std::string>{kSignedInElsewhereMessage});
+    EXPECT_EQ(m_ended.Count(), 1u);
+}
+
+TEST_F(WatchdogTest, ChecksThatOverlapEndTheProgramOnlyOnce) {
+    SignIn();
+    Hook("/_test/signin-elsewhere?name=demo");
+    // The first check to decide holds its message box open until the others have decided too.
+    std::atomic<bool> release{false};
+    std::atomic<int> shown{0};
+    m_onMessage = [&](const std::string&) {
+        ++shown;
+        while (!release) std::this_thread::yield();
+    };
+    auto watchdog = Watch();
+    ASSERT_TRUE(WaitFor([&] { return shown == 1; }));
+    EXPECT_FALSE(m_timer.isActive());
+    // Ticks that were already under way when the timer stopped.
+    const size_t before = Checks();
+    m_timer.start();
+    ASSERT_TRUE(WaitFor([&] { return Checks() >= before + 3; }));
+    m_timer.stop();
+    Spin(100);
+    EXPECT_EQ(m_ended.Count(), 0u) << "the program ends after the message, not before";
+    release = true;
+    ASSERT_TRUE(WaitFor([&] { return m_ended.Count() > 0; }));
+    Spin(300);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(m_ended.Count(), 1u);
+}
+
+TEST_F(WatchdogTest, CheckOutlivingTheWatchdogDoesNotEndTheProgram) {
+    SignIn();
+    Hook("/_test/signin-elsewhere?name=demo");
+    std::atomic<bool> release{false};
+    std::atomic<int> shown{0};
+    m_onMessage = [&](const std::string&) {
+        ++shown;
+        while (!release) std::this_thread::yield();
+    };
+    auto watchdog = Watch();
+    ASSERT_TRUE(WaitFor([&] { return shown == 1; }));
+    watchdog.reset();  // MainWindow went first, by another path
+    release = true;
+    Spin(300);
+    EXPECT_EQ(m_ended.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace yz::test
