@@ -1,7 +1,65 @@
 #include "app/qq_login_window.h"
 
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include "app/app_state.h"
+#include "app/login_window.h"
+#include "app/qq_answer.h"
+#include "net/qt_gbk.h"
+#include "net/service_config.h"
+
 namespace yz {
 
-void ShowQqLoginWindow(AppState&, LoginWindow&) {}
+void ShowQqLoginWindow(AppState& state, LoginWindow& login) {
+    ShowQqLoginWindow(state, login, kQqPollPeriodMs);
+}
+
+void ShowQqLoginWindow(AppState& state, LoginWindow& login, int pollPeriodMs) {
+    int result = QDialog::Rejected;
+    {
+        QqLoginWindow window(state, login, pollPeriodMs);
+        result = window.exec();
+    }
+    // SignIn starts once the window is gone, so that its closing of the login window cannot
+    // meet a QQ window still on screen.
+    if (result == QDialog::Accepted) login.StartSignIn();
+}
+
+QqLoginWindow::QqLoginWindow(AppState& state, LoginWindow& login, int pollPeriodMs)
+    : QDialog(&login), m_state(state), m_login(login) {
+    setObjectName("QqLoginWindow");
+    setWindowTitle(QString());
+    setGeometry(50, 50, 521, 456);
+    m_browser = new QWebEngineView(this);
+    m_browser->setObjectName("超文本浏览框1");
+    m_browser->setGeometry(0, 0, 536, 432);
+    m_browser->setUrl(QUrl(QString::fromStdString(ServiceBase() + "/QQ/example/oauth/index.php")));
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setObjectName("时钟1");
+    m_pollTimer->setInterval(pollPeriodMs);
+    connect(m_pollTimer, &QTimer::timeout, this, [this] { QqPoll(); });
+    m_pollTimer->start();
+}
+
+void QqLoginWindow::QqPoll() {
+    // The page read lets window events run; a tick arriving meanwhile must not start a second
+    // poll, and the window may be closed before the answer is in.
+    if (m_polling) return;
+    m_polling = true;
+    QPointer<QqLoginWindow> self(this);
+    const auto answer = PollQqAnswer();
+    if (!self) return;
+    m_polling = false;
+    if (!answer || !isVisible()) return;
+    ApplyQqAnswer(m_state.session, *answer);
+    m_pollTimer->stop();
+    m_login.AccountEdit()->setText(GbkToQString(answer->accountName));
+    m_login.PasswordEdit()->setText(GbkToQString(answer->password));
+    accept();
+}
 
 }  // namespace yz
