@@ -6,6 +6,7 @@
 #include "net/cookie_store.h"
 #include "net/curl_handles.h"
 #include "net/curl_transfer.h"
+#include "net/page_address.h"
 #include "net/request_headers.h"
 #include "net/text.h"
 #include "net/url.h"
@@ -62,6 +63,19 @@ bool AppendFixedLines(CurlSlist& list, std::string_view callerHeaders) {
     return AppendToSlist(list, "Expect:") && AppendToSlist(list, "Proxy-Connection:");
 }
 
+// "scheme://host:port/" for curl; nothing when curl finds the host unusable (a blank, user
+// credentials, ...), which then fails like a host that cannot be reached.
+CurlUrl OriginUrl(const char* scheme, const std::string& host, int port) {
+    CurlUrl url(curl_url());
+    if (!url || host.empty() || curl_url_set(url.get(), CURLUPART_SCHEME, scheme, 0) != CURLUE_OK ||
+        curl_url_set(url.get(), CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK ||
+        curl_url_set(url.get(), CURLUPART_PORT, std::to_string(port).c_str(), 0) != CURLUE_OK ||
+        curl_url_set(url.get(), CURLUPART_PATH, "/", 0) != CURLUE_OK) {
+        return nullptr;
+    }
+    return url;
+}
+
 std::string HeaderBlockForCaller(const TransferOutcome& outcome) {
     // The caller's buffer holds 1024 bytes including the closing zero byte; a block that does
     // not fit leaves it as the blanks it started as.
@@ -97,12 +111,14 @@ std::string WebRequest(const std::string& address, const std::string& method,
     // curl gets the host and port only; the request target goes on the wire as the address
     // has it (through a proxy in absolute form), with nothing but blanks and control bytes
     // escaped.
-    const std::string hostAndPort = host + ":" + std::to_string(port);
-    const std::string url = "http://" + hostAndPort + "/";
+    const CurlUrl origin = OriginUrl("http", host, port);
+    if (!origin) return FailureResult();
     const std::string wirePath = EscapeForWire(path);
     const std::string target =
-        proxyText.empty() ? wirePath : "http://" + (port == 80 ? host : hostAndPort) + wirePath;
-    curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
+        proxyText.empty()
+            ? wirePath
+            : "http://" + (port == 80 ? host : host + ":" + std::to_string(port)) + wirePath;
+    curl_easy_setopt(easy.get(), CURLOPT_CURLU, origin.get());
     curl_easy_setopt(easy.get(), CURLOPT_REQUEST_TARGET, target.c_str());
     curl_easy_setopt(easy.get(), CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
 
@@ -148,23 +164,27 @@ std::string WebRequestText(const std::string& address, const std::string& method
 }
 
 std::string ReadPage(const std::string& address) {
-    CurlEasy easy = NewCurlEasy();
-    if (!easy) return {};
-    SetCommonOptions(easy.get(), "");
-
-    const std::string url = EscapeForWire(address);
-    CurlUrl parsed(curl_url());
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+    const auto split = SplitPageAddress(address);
+    if (!split) return {};
+    CurlUrl origin(curl_url());
+    if (!origin || curl_url_set(origin.get(), CURLUPART_URL,
+                                (EscapeForWire(split->origin) + "/").c_str(), 0) != CURLUE_OK) {
         return {};
     }
     char* rawHost = nullptr;
-    if (curl_url_get(parsed.get(), CURLUPART_HOST, &rawHost, 0) != CURLUE_OK) return {};
+    if (curl_url_get(origin.get(), CURLUPART_HOST, &rawHost, 0) != CURLUE_OK) return {};
     std::string host(rawHost);
     curl_free(rawHost);
     std::transform(host.begin(), host.end(), host.begin(),
                    [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
 
-    curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
+    CurlEasy easy = NewCurlEasy();
+    if (!easy) return {};
+    SetCommonOptions(easy.get(), "");
+    // As in the request routine, the path and query go on the wire as the address has them.
+    const std::string target = EscapeForWire(split->target);
+    curl_easy_setopt(easy.get(), CURLOPT_CURLU, origin.get());
+    curl_easy_setopt(easy.get(), CURLOPT_REQUEST_TARGET, target.c_str());
     curl_easy_setopt(easy.get(), CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy.get(), CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
 

@@ -98,20 +98,27 @@ TEST_F(WebRequestTest, OtherMethodsSendNothingAndFail) {
 TEST_F(WebRequestTest, AddressBytesOnTheWire) {
     struct Case {
         std::string path;
-        std::string onTheWire;
+        std::string requestTarget;  // of the request routine
+        std::string pageTarget;     // of the page read, which drops a fragment like a browser
     };
     const std::vector<Case> cases = {
-        {"/s.php?q=a b", "/s.php?q=a%20b"},
-        {"/s.php?q=\xD6\xD0\xCE\xC4", "/s.php?q=\xD6\xD0\xCE\xC4"},  // GBK bytes as they are
-        {"/a/../b?x=%41&y=\t", "/a/../b?x=%41&y=%09"},
-        {"", "/"},
+        {"/s.php?q=a b", "/s.php?q=a%20b", "/s.php?q=a%20b"},
+        // GBK bytes as they are, in the path and in the query.
+        {"/\xD6\xD0.php?q=\xCE\xC4\xFF", "/\xD6\xD0.php?q=\xCE\xC4\xFF",
+         "/\xD6\xD0.php?q=\xCE\xC4\xFF"},
+        {"/a/../b?x=%41&y=\t\x7F", "/a/../b?x=%41&y=%09%7F", "/a/../b?x=%41&y=%09%7F"},
+        {"/a?q={}|^`\"<>\\", "/a?q={}|^`\"<>\\", "/a?q={}|^`\"<>\\"},
+        {"/a?x=1#f", "/a?x=1#f", "/a?x=1"},
+        {"", "/", "/"},
+        {"?x=1", "/", "/?x=1"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         EXPECT_EQ(WebRequest(m_server.Base() + c.path), "ok");
-        EXPECT_TRUE(m_server.LastRequest().starts_with("GET " + c.onTheWire + " HTTP/1.1\r\n"))
+        EXPECT_TRUE(m_server.LastRequest().starts_with("GET " + c.requestTarget + " HTTP/1.1\r\n"))
             << m_server.LastRequest();
         EXPECT_EQ(ReadPage(m_server.Base() + c.path), "ok");
-        EXPECT_TRUE(m_server.LastRequest().starts_with("GET " + c.onTheWire + " HTTP/1.0\r\n"))
+        EXPECT_TRUE(m_server.LastRequest().starts_with("GET " + c.pageTarget + " HTTP/1.0\r\n"))
             << m_server.LastRequest();
     }
 }
@@ -122,6 +129,12 @@ TEST_F(WebRequestTest, UpperCaseHostWithPortAndNothingAfterIt) {
     EXPECT_TRUE(request.starts_with(
         "GET / HTTP/1.1\r\nHost: localhost:" + std::to_string(m_server.Port()) + "\r\n"))
         << request;
+}
+
+TEST_F(WebRequestTest, CredentialsInTheHostPartAreNotAHostToConnectTo) {
+    const std::string address = "http://user@127.0.0.1:" + std::to_string(m_server.Port()) + "/x";
+    EXPECT_EQ(WebRequest(address), kFailure);
+    EXPECT_EQ(m_server.Connections(), 0u);
 }
 
 TEST_F(WebRequestTest, ReadPageIsAPlainHttp10Get) {
@@ -215,6 +228,8 @@ TEST(WebRequestFailure, NobodyListeningGivesTheFailureResult) {
     // Names that do not resolve and addresses curl cannot use fail the same way.
     EXPECT_EQ(WebRequest("http://no-such-host.invalid/x"), kFailure);
     EXPECT_EQ(WebRequest("http://127.0.0.1:99999/x"), kFailure);
+    EXPECT_EQ(WebRequest("http://a b/x"), kFailure);
+    EXPECT_EQ(ReadPage("ftp://127.0.0.1/x"), "");
     EXPECT_EQ(ReadPage("not an address"), "");
     SetRequestTimeouts(60, 60);
 }
