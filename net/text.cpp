@@ -39,11 +39,24 @@ bool MatchesAt(std::string_view text, size_t at, std::string_view what, bool ign
 size_t FindAtBoundary(std::string_view text, std::string_view what, size_t from,
                       size_t boundary = 0, bool ignoreCase = false) {
     size_t i = boundary;
-    while (i < text.size()) {
-        if (i >= from && MatchesAt(text, i, what, ignoreCase)) return i;
-        i += IsLeadByte(text[i]) ? 2 : 1;
+    if (ignoreCase) {
+        for (; i < text.size(); i += IsLeadByte(text[i]) ? 2 : 1) {
+            if (i >= from && MatchesAt(text, i, what, true)) return i;
+        }
+        return std::string_view::npos;
     }
-    return std::string_view::npos;
+    // Find byte matches fast, then walk the characters up to each one to see whether it
+    // begins at a boundary.
+    size_t candidate = from;
+    for (;;) {
+        candidate = text.find(what, candidate);
+        if (candidate == std::string_view::npos || candidate >= text.size()) {
+            return std::string_view::npos;
+        }
+        while (i < candidate) i += IsLeadByte(text[i]) ? 2 : 1;
+        if (i == candidate) return candidate;
+        ++candidate;  // inside a double-byte character
+    }
 }
 
 }  // namespace

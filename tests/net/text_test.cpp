@@ -59,6 +59,41 @@ TEST(FindText, Table) {
     }
 }
 
+// The search rule written out plainly: try every character boundary in turn.
+int NaiveFind(const std::string& text, const std::string& what, int start) {
+    if (start < 1) start = 1;
+    for (size_t i = 0; i < text.size(); i += static_cast<unsigned char>(text[i]) >= 128 ? 2 : 1) {
+        if (static_cast<int>(i) + 1 >= start && text.compare(i, what.size(), what) == 0 &&
+            i + what.size() <= text.size()) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return -1;
+}
+
+TEST(FindText, AgreesWithACharacterByCharacterSearchOnRandomText) {
+    // Bytes that are lead bytes, second bytes and separators at once make boundaries matter.
+    const std::string alphabet = "a|\xD6\xBB";
+    uint32_t state = 3;
+    auto next = [&](uint32_t bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % bound;
+    };
+    auto word = [&](uint32_t maxLength) {
+        std::string w;
+        for (uint32_t n = next(maxLength + 1); n > 0; --n) w += alphabet[next(alphabet.size())];
+        return w;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = word(24);
+        const std::string what = word(3);
+        if (text.empty()) continue;
+        const int start = static_cast<int>(next(28)) - 2;
+        ASSERT_EQ(FindText(text, what, start), NaiveFind(text, what, start))
+            << "text=" << text << " what=" << what << " start=" << start;
+    }
+}
+
 struct SplitCase {
     std::string text;
     std::string separator;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/cookie_store.h"
@@ -215,6 +216,23 @@ TEST_F(WebRequestTest, EventsArePumpedWhileWaiting) {
     EXPECT_EQ(ReadPage(m_server.Base() + "/small"), "ok");
     EXPECT_GT(pumped, afterRequest);
     SetEventPump(nullptr);
+}
+
+TEST_F(WebRequestTest, RequestsFromSeveralThreadsAtOnce) {
+    // Sign-in runs on a worker thread while the window thread reads pages.
+    std::vector<std::thread> threads;
+    std::atomic<int> answered{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 10; ++i) {
+                const std::string address = m_server.Base() + "/t" + std::to_string(t);
+                if (WebRequestText(address, "POST", "", "", "i=1") == "ok") ++answered;
+                if (ReadPage(address) == "ok") ++answered;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(answered, 80);
 }
 
 TEST(WebRequestFailure, NobodyListeningGivesTheFailureResult) {
