@@ -22,6 +22,7 @@ constexpr size_t kHeaderBlockKeep = 1100;
 struct Collector {
     TransferOutcome* outcome;
     const std::string* cookieHost;
+    bool headerBlockCut = false;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -46,14 +47,17 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         TransferOutcome& outcome = *collector->outcome;
         if (line.starts_with("HTTP/")) {  // a new answer (after an interim 1xx) starts over
             outcome.headerBlock.clear();
-            outcome.headerBlockComplete = true;
+            outcome.headerBlockComplete = false;
+            collector->headerBlockCut = false;
         }
         if (outcome.headerBlock.size() < kHeaderBlockKeep) {
             outcome.headerBlock.append(line);
             outcome.headerBlock += "\r\n";
         } else {
-            outcome.headerBlockComplete = false;
+            collector->headerBlockCut = true;
         }
+        // The block is whole once its closing blank line has come.
+        if (line.empty()) outcome.headerBlockComplete = !collector->headerBlockCut;
         constexpr std::string_view kSetCookie = "Set-Cookie:";
         if (FindText(line, kSetCookie, 1, true) == 1) {
             std::string_view value = line.substr(kSetCookie.size());
@@ -114,7 +118,7 @@ void SetRequestTimeouts(long connectSeconds, long stallSeconds) {
 
 TransferOutcome RunTransfer(CURL* easy, const std::string& cookieHost) {
     TransferOutcome outcome;
-    Collector collector{&outcome, &cookieHost};
+    Collector collector{&outcome, &cookieHost, false};
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &collector);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);

@@ -11,7 +11,7 @@ struct TransferOutcome {
     std::string body;         // the bytes read, also when the transfer broke off
     std::string headerBlock;  // status line and header lines of the last answer, CRLF each,
                               // with the closing blank line; at most a little over 1024 bytes
-    bool headerBlockComplete = false;  // false when it was cut short
+    bool headerBlockComplete = false;  // false when it was cut short or never ended
     CURLcode code = CURLE_FAILED_INIT;
     // True when no connection could be made (address, name lookup, connect, connect timeout).
     bool connectionFailed = false;

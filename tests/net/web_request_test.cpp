@@ -265,6 +265,12 @@ TEST_F(WebRequestTest, AServerThatStallsOrBreaksOffGivesWhatCameSoFar) {
     const std::string partial = WebRequest(m_server.Base() + "/cut");
     EXPECT_TRUE(std::string("0123456789abcdefghij").starts_with(partial)) << partial;
     EXPECT_LT(partial.size(), 20u);
+
+    // Cut off inside the header block: no block is delivered, nothing is read.
+    m_server.SetMode(CaptureServer::Mode::Answer);
+    m_server.SetResponse("HTTP/1.1 200 OK\r\nSet-Cookie: early=1\r\nX-A: 1\r\n");
+    EXPECT_EQ(WebRequest(m_server.Base() + "/cut", "", "", "", "", &headers), "");
+    EXPECT_EQ(headers, std::string(1024, ' '));
 }
 
 }  // namespace
