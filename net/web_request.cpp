@@ -34,8 +34,8 @@ std::string WithoutBlanks(std::string_view text) {
     return out;
 }
 
-// Options both routines share: no cache on the way, no proxy from the environment, no
-// connection kept for later, the address path sent exactly as given.
+// Options both routines share: the user agent, no proxy from the environment, a connection of
+// its own that is closed afterwards, no redirect followed, the path sent exactly as given.
 void SetCommonOptions(CURL* easy, const std::string& proxy) {
     curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
@@ -50,8 +50,8 @@ void SetCommonOptions(CURL* easy, const std::string& proxy) {
     }
 }
 
-// Lines every request carries: a forced reload bypasses all caches, and curl's own
-// "Expect: 100-continue" would hold the body back.
+// Lines every request carries: a forced reload bypasses all caches. curl's own
+// "Expect: 100-continue" (it would hold the body back) and "Proxy-Connection" are left out.
 bool AppendFixedLines(CurlSlist& list, std::string_view callerHeaders) {
     if (!HasHeader(callerHeaders, "Cache-Control") &&
         !AppendToSlist(list, "Cache-Control: no-cache")) {
