@@ -27,7 +27,7 @@ void PushToBrowser(const Cookie& cookie, bool removed) {
 QNetworkCookie ToNetworkCookie(const Cookie& cookie) {
     QNetworkCookie result(QByteArray::fromStdString(cookie.name),
                           QByteArray::fromStdString(cookie.value));
-    result.setDomain(QString::fromStdString(cookie.host));
+    // No domain: a host-only cookie of its origin, as the request side keeps them.
     result.setPath(QString::fromStdString(cookie.path.empty() ? "/" : cookie.path));
     return result;
 }
@@ -66,8 +66,7 @@ void InstallCookieBridge() {
     processStore.AddListener([](const Cookie& cookie, bool removed) {
         if (QCoreApplication* app = QCoreApplication::instance()) {
             QMetaObject::invokeMethod(
-                app, [cookie, removed] { PushToBrowser(cookie, removed); },
-                Qt::QueuedConnection);
+                app, [cookie, removed] { PushToBrowser(cookie, removed); }, Qt::QueuedConnection);
         }
     });
     for (const Cookie& cookie : processStore.All()) PushToBrowser(cookie, false);

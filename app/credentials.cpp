@@ -40,8 +40,9 @@ std::string ToBase64(const std::vector<unsigned char>& bytes) {
 bool FromBase64(std::string_view text, std::vector<unsigned char>* bytes) {
     if (text.empty() || text.size() % 4 != 0) return false;
     bytes->assign(3 * text.size() / 4 + 1, 0);
-    const int n = EVP_DecodeBlock(bytes->data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                  static_cast<int>(text.size()));
+    const int n =
+        EVP_DecodeBlock(bytes->data(), reinterpret_cast<const unsigned char*>(text.data()),
+                        static_cast<int>(text.size()));
     if (n < 0) return false;
     size_t size = static_cast<size_t>(n);
     // EVP_DecodeBlock counts the padding as zero bytes.

@@ -137,8 +137,7 @@ LoginWindow::LoginWindow(AppState& state, QWidget* parent)
     connect(reg, &QPushButton::clicked, this, [this] { ShowRegisterWindow(*this); });
     connect(recover, &QPushButton::clicked, this,
             [] { OpenInDefaultBrowser(ServiceBase() + "/zhaohui.php"); });
-    connect(qq, &QPushButton::clicked, this,
-            [this] { ShowQqLoginWindow(m_impl->state, *this); });
+    connect(qq, &QPushButton::clicked, this, [this] { ShowQqLoginWindow(m_impl->state, *this); });
 
     ReadPage(ServiceBase() + "/guanli.php?pid=1");
     QPointer<LoginWindow> self(this);
@@ -160,9 +159,8 @@ QCheckBox* LoginWindow::RememberBox() const { return m_impl->remember; }
 void LoginWindow::StartSignIn() {
     QPointer<LoginWindow> self(this);
     AppState& appState = m_impl->state;
-    m_impl->workers.Start([self, &appState, ini = CredentialsFilePath()] {
-        SignInOnWorker(self, appState, ini);
-    });
+    m_impl->workers.Start(
+        [self, &appState, ini = CredentialsFilePath()] { SignInOnWorker(self, appState, ini); });
 }
 
 void LoginWindow::done(int result) {

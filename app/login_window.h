@@ -13,7 +13,7 @@ struct AppState;
 
 class LoginWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit LoginWindow(AppState& state, QWidget* parent = nullptr);
     ~LoginWindow() override;
 
@@ -28,7 +28,7 @@ public:
     // Closing without a signed-in account ends the program (no message, no further request).
     void done(int result) override;
 
-private:
+  private:
     struct Impl;
     Impl* m_impl;
 };

@@ -71,10 +71,9 @@ void ShowMenuAt(QListWidget* list, QMenu* menu) {
     // The press itself leaves the selection alone (the file browser keeps right presses from
     // selecting); the menu's items act on the entry selected before.
     list->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(list, &QWidget::customContextMenuRequested, menu,
-                     [list, menu](const QPoint& pos) {
-                         menu->popup(list->viewport()->mapToGlobal(pos));
-                     });
+    QObject::connect(
+        list, &QWidget::customContextMenuRequested, menu,
+        [list, menu](const QPoint& pos) { menu->popup(list->viewport()->mapToGlobal(pos)); });
 }
 
 QAction* Item(QMenu* menu, const char* text) {
@@ -136,8 +135,8 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
     });
 
     c.idleTimer->start();
-    m_impl->watchdog =
-        new SessionWatchdog(state, c.watchdogTimer, [this] { CloseAndEndProgram(); }, this);
+    m_impl->watchdog = new SessionWatchdog(
+        state, c.watchdogTimer, [this] { CloseAndEndProgram(); }, this);
     if (!c.watchdogTimer->isActive()) c.watchdogTimer->start();
 }
 

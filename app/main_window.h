@@ -14,7 +14,7 @@ class TextStores;
 
 class MainWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(AppState& state, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -34,10 +34,10 @@ public:
     // the program even if other windows are open.
     void CloseAndEndProgram();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void ConnectMenus();
     void SendClosingRead();
 

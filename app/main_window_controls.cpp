@@ -168,9 +168,8 @@ MainWindowControls BuildMainWindowControls(QWidget* window) {
     c.watchdogTimer = AddTimer(window, "时钟3", 30000);
     c.uploadSpeedTimer = AddTimer(window, "上传速度时钟", 0);
 
-    c.folderMenu = AddMenu(window, "目录",
-                           {"刷新文件夹", "打开文件夹", "删除文件夹", "创建文件夹",
-                            "上传文件到此处"});
+    c.folderMenu = AddMenu(
+        window, "目录", {"刷新文件夹", "打开文件夹", "删除文件夹", "创建文件夹", "上传文件到此处"});
     c.fileMenu = AddMenu(window, "菜单", {"删除选中文件", "打开选中文件", "下载该文件"});
     c.queueMenu = AddMenu(window, "文件", {"删除"});
     return c;

@@ -20,50 +20,50 @@ struct MainWindowControls {
     QTabWidget* tabs = nullptr;  // 选择夹1
 
     // Page 0 "上传文件"
-    QWebEngineView* uploadBrowser = nullptr;  // 超文本浏览框1
-    QLabel* speedLabel = nullptr;             // 速度透明标签
-    QPushButton* openCurrentButton = nullptr; // 按钮2 "打开"
-    QPushButton* folderWindowButton = nullptr;// 按钮1 "设置与创建"
-    QLabel* uploadFolderLabel = nullptr;      // 标签8
-    QLabel* welcomeLabel = nullptr;           // 标签7
-    QListWidget* uploadQueue = nullptr;       // 列表框1
-    QPushButton* chooseFilesButton = nullptr; // 选择文件
-    QPushButton* uploadButton = nullptr;      // 上传按钮
+    QWebEngineView* uploadBrowser = nullptr;    // 超文本浏览框1
+    QLabel* speedLabel = nullptr;               // 速度透明标签
+    QPushButton* openCurrentButton = nullptr;   // 按钮2 "打开"
+    QPushButton* folderWindowButton = nullptr;  // 按钮1 "设置与创建"
+    QLabel* uploadFolderLabel = nullptr;        // 标签8
+    QLabel* welcomeLabel = nullptr;             // 标签7
+    QListWidget* uploadQueue = nullptr;         // 列表框1
+    QPushButton* chooseFilesButton = nullptr;   // 选择文件
+    QPushButton* uploadButton = nullptr;        // 上传按钮
 
     // Page 1 "管理文件"
-    QListWidget* folderList = nullptr;        // 列表框2
-    QListWidget* fileList = nullptr;          // 列表框3
-    QPushButton* firstPageButton = nullptr;   // 按钮3
-    QPushButton* previousPageButton = nullptr;// 按钮4
-    QPushButton* nextPageButton = nullptr;    // 按钮5
-    QComboBox* pageCombo = nullptr;           // 组合框1
-    QPushButton* jumpButton = nullptr;        // 按钮6 (hidden)
+    QListWidget* folderList = nullptr;          // 列表框2
+    QListWidget* fileList = nullptr;            // 列表框3
+    QPushButton* firstPageButton = nullptr;     // 按钮3
+    QPushButton* previousPageButton = nullptr;  // 按钮4
+    QPushButton* nextPageButton = nullptr;      // 按钮5
+    QComboBox* pageCombo = nullptr;             // 组合框1
+    QPushButton* jumpButton = nullptr;          // 按钮6 (hidden)
 
     // Page 2 "个人信息"
     QWebEngineView* statisticsBrowser = nullptr;  // 超文本浏览框2
 
     // Page 3 "下线推广"
-    QPlainTextEdit* referralText = nullptr;   // 编辑框4
-    QPushButton* copyReferralButton = nullptr;// 按钮17
+    QPlainTextEdit* referralText = nullptr;     // 编辑框4
+    QPushButton* copyReferralButton = nullptr;  // 按钮17
 
     // Page 7 "网盘公告"
-    QPlainTextEdit* noticeText = nullptr;     // 编辑框33
-    QPushButton* cleanNoticeButton = nullptr; // 按钮20 (hidden)
+    QPlainTextEdit* noticeText = nullptr;      // 编辑框33
+    QPushButton* cleanNoticeButton = nullptr;  // 按钮20 (hidden)
 
     // Hidden children of the window
-    QPlainTextEdit* log = nullptr;            // 日志编辑框
-    QLineEdit* ftpHost = nullptr;             // 服务器ip编辑框
-    QLineEdit* ftpUser = nullptr;             // 用户名编辑框
-    QLineEdit* ftpPassword = nullptr;         // 密码编辑框
-    QLineEdit* uploadPath = nullptr;          // 文件路径编辑框
-    QProgressBar* progress = nullptr;         // 进度条
-    QPushButton* downloadListButton = nullptr;// 按钮16 "下载列表"
+    QPlainTextEdit* log = nullptr;              // 日志编辑框
+    QLineEdit* ftpHost = nullptr;               // 服务器ip编辑框
+    QLineEdit* ftpUser = nullptr;               // 用户名编辑框
+    QLineEdit* ftpPassword = nullptr;           // 密码编辑框
+    QLineEdit* uploadPath = nullptr;            // 文件路径编辑框
+    QProgressBar* progress = nullptr;           // 进度条
+    QPushButton* downloadListButton = nullptr;  // 按钮16 "下载列表"
 
     // Timers
-    QTimer* pageComboTimer = nullptr;  // 时钟1, 1000 ms
-    QTimer* idleTimer = nullptr;       // 时钟2, 1500 ms, no handler
-    QTimer* watchdogTimer = nullptr;   // 时钟3, 30000 ms
-    QTimer* uploadSpeedTimer = nullptr;// 上传速度时钟
+    QTimer* pageComboTimer = nullptr;    // 时钟1, 1000 ms
+    QTimer* idleTimer = nullptr;         // 时钟2, 1500 ms, no handler
+    QTimer* watchdogTimer = nullptr;     // 时钟3, 30000 ms
+    QTimer* uploadSpeedTimer = nullptr;  // 上传速度时钟
 
     // Pop-up menus
     QMenu* folderMenu = nullptr;  // "目录" on 列表框2

@@ -33,8 +33,7 @@ SignInAnswer SignIn(const SignInForm& form, const std::string& iniPath) {
     const std::string stored =
         form.remember ? EncryptCredentials(JoinCredentials(form.account, form.password)) : "";
     WriteIniValue(iniPath, kCredentialsSection, kCredentialsKey, stored);
-    return InterpretSignInAnswer(
-        WebRequestText(SignInAddress(), "POST", "", "", SignInBody(form)));
+    return InterpretSignInAnswer(WebRequestText(SignInAddress(), "POST", "", "", SignInBody(form)));
 }
 
 }  // namespace yz

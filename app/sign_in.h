@@ -11,9 +11,9 @@ inline constexpr const char* kSignedInLogLine = "成功登录软件！";
 inline constexpr const char* kWelcomePrefix = "欢迎您回来：";
 
 struct SignInForm {
-    std::string account;   // GBK, as typed into 编辑框1
-    std::string password;  // GBK, as typed into 编辑框2
-    bool remember = false; // 选择框1
+    std::string account;    // GBK, as typed into 编辑框1
+    std::string password;   // GBK, as typed into 编辑框2
+    bool remember = false;  // 选择框1
 };
 
 // "zh=" + the account as UTF-8 + "&mm=" + the password as typed (GBK); nothing URL-encoded.

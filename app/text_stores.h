@@ -9,7 +9,7 @@
 namespace yz {
 
 class TextStores {
-public:
+  public:
     // Starts with the design-time texts of MainWindow's stores.
     TextStores();
 
@@ -17,7 +17,7 @@ public:
     std::string Text(const std::string& name) const;
     void SetText(const std::string& name, const std::string& gbk);
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_texts;
 };

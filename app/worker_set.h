@@ -12,7 +12,7 @@
 namespace yz {
 
 class WorkerSet {
-public:
+  public:
     WorkerSet() = default;
     WorkerSet(const WorkerSet&) = delete;
     WorkerSet& operator=(const WorkerSet&) = delete;
@@ -23,7 +23,7 @@ public:
     // Runs window events until every worker has finished, then joins them (window thread).
     void WaitAll();
 
-private:
+  private:
     struct Worker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;

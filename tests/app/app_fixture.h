@@ -22,7 +22,7 @@ struct ShownMessage {
 
 // Records instead of showing. Questions are answered with `answerYes`.
 class DesktopRecorder {
-public:
+  public:
     DesktopRecorder();
     ~DesktopRecorder();
 
@@ -31,7 +31,7 @@ public:
     int ProgramEnds() const { return m_programEnds.load(); }
     void AnswerQuestionsWith(bool yes) { m_answerYes = yes; }
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::vector<ShownMessage> m_messages;
     std::vector<std::string> m_opened;
@@ -55,7 +55,7 @@ int FirstRequest(const std::vector<std::string>& log, const std::string& prefix)
 
 // A service started for the test with YANZHOU_SERVICE_BASE pointing at it, and a recorder.
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { StartService({}); }
     void StartService(std::vector<std::string> args);
 

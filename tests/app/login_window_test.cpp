@@ -1,5 +1,7 @@
 // LoginWindow against the local service: sign-in and its failures, remembered credentials,
 // the update check, and closing without an account.
+#include "app/login_window.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,7 +11,6 @@
 #include "app/credentials.h"
 #include "app/credentials_file.h"
 #include "app/ini_file.h"
-#include "app/login_window.h"
 #include "app/update_check.h"
 #include "net/encoding.h"
 #include "tests/app/app_fixture.h"
@@ -18,7 +19,7 @@ namespace yz::test {
 namespace {
 
 class LoginWindowTest : public AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         std::remove(CredentialsFilePath().c_str());
@@ -59,8 +60,8 @@ protected:
         const size_t before = m_desktop.Messages().size();
         auto window = std::make_unique<LoginWindow>(m_state);
         window->show();
-        EXPECT_TRUE(WaitUntil(
-            [&] { return !Log().empty() || m_desktop.Messages().size() > before; }));
+        EXPECT_TRUE(
+            WaitUntil([&] { return !Log().empty() || m_desktop.Messages().size() > before; }));
         return window;
     }
 
@@ -147,7 +148,7 @@ TEST_F(LoginWindowTest, RememberedCredentialsComeBackOnlyWhenAsked) {
         {QStringLiteral("砚舟用户"), QStringLiteral("砚舟密码"), true, QStringLiteral("砚舟用户"),
          QStringLiteral("砚舟密码"), true},
         {"demo", "demo123", false, "", "", false},
-        {"demo", "", true, "", "", true},           // one part: box checked, boxes empty
+        {"demo", "", true, "", "", true},                      // one part: box checked, boxes empty
         {QStringLiteral("a切割b"), "pw", true, "", "", true},  // three parts
     };
     for (const auto& c : cases) {
@@ -227,8 +228,7 @@ TEST_F(UpdateCheckTest, LogsCurrentVersionOrOffersTheNewOne) {
             EXPECT_EQ(messages.back().text, "发现新版本，是否马上更新？");
         }
         const auto addresses = m_desktop.OpenedAddresses();
-        EXPECT_EQ(std::vector<std::string>(addresses.begin() + opened, addresses.end()),
-                  c.opened)
+        EXPECT_EQ(std::vector<std::string>(addresses.begin() + opened, addresses.end()), c.opened)
             << c.file;
         window->hide();
     }

@@ -1,5 +1,7 @@
 // MainWindow: its frame and pages, the pop-up menus, and the creation sequence against the local
 // service (the order of the first requests, the end without sign-in, the closing request).
+#include "app/main_window.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +14,6 @@
 
 #include "app/app_state.h"
 #include "app/login_window.h"
-#include "app/main_window.h"
 #include "app/text_stores.h"
 #include "net/encoding.h"
 #include "tests/app/app_fixture.h"
@@ -23,14 +24,14 @@ namespace {
 // Acts on the sign-in window as soon as it is shown: signs in with the given account, or closes
 // it when the account is empty.
 class LoginDriver : public QObject {
-public:
+  public:
     LoginDriver(QString account, QString password)
         : m_account(std::move(account)), m_password(std::move(password)) {
         connect(&m_timer, &QTimer::timeout, this, &LoginDriver::Act);
         m_timer.start(20);
     }
 
-private:
+  private:
     void Act() {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* login = qobject_cast<LoginWindow*>(widget);
@@ -52,7 +53,7 @@ private:
 };
 
 class MainWindowTest : public AppTest {
-protected:
+  protected:
     AppState m_state;
 };
 
@@ -111,42 +112,56 @@ TEST_F(MainWindowTest, PopUpMenusListTheirItemsInOrder) {
     }
 }
 
-TEST_F(MainWindowTest, SignInThenFolderPageBeforeTheFirstFilePageAndALastRequestOnClose) {
-    ClearServiceRequests(*m_service);
-    {
-        MainWindow window(m_state);
-        LoginDriver driver("demo", "demo123");
-        ASSERT_TRUE(window.Start());
-        window.show();
-
-        EXPECT_EQ(m_state.session.CurrentFolderId(), 0);
-        EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("标签7"))->text(),
-                  QStringLiteral("欢迎您回来：demo"));
-        auto* log = window.findChild<QPlainTextEdit*>(QStringLiteral("日志编辑框"));
-        EXPECT_TRUE(log->toPlainText().contains(QStringLiteral("成功登录软件！")));
-        auto* files = window.findChild<QListWidget*>(QStringLiteral("列表框3"));
-        EXPECT_GT(files->count(), 0);
-
-        const auto log1 = ServiceRequests(*m_service);
-        const int folderPage = FirstRequest(log1, "GET /wdml.php?pid=1001 ");
-        const int filePage = FirstRequest(log1, "GET /wdwj.php?pid=1001 ");
-        EXPECT_GE(FirstRequest(log1, "POST /csx.php "), 0);
-        EXPECT_GE(folderPage, 0);
-        EXPECT_GT(filePage, folderPage);
-        EXPECT_EQ(FirstRequest(log1, "GET /wdwj.php"), filePage);
-
-        // Wait for the folder list of the worker, then close like the user.
-        EXPECT_TRUE(WaitUntil([&] {
-            return window.findChild<QListWidget*>(QStringLiteral("列表框2"))->count() > 0;
-        }));
+TEST_F(MainWindowTest, SignInThenFolderPageBeforeTheFirstFilePageAndALastRequestAtTheEnd) {
+    // Both ways out: the user closes the window, or the watchdog ends the program.
+    const struct {
+        bool watchdog;
+        int programEnds;
+    } ways[] = {{false, 0}, {true, 1}};
+    for (const auto& way : ways) {
         ClearServiceRequests(*m_service);
-        window.close();
+        const int endsBefore = m_desktop.ProgramEnds();
+        {
+            MainWindow window(m_state);
+            LoginDriver driver("demo", "demo123");
+            ASSERT_TRUE(window.Start());
+            window.show();
+
+            EXPECT_EQ(m_state.session.CurrentFolderId(), 0);
+            EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("标签7"))->text(),
+                      QStringLiteral("欢迎您回来：demo"));
+            auto* log = window.findChild<QPlainTextEdit*>(QStringLiteral("日志编辑框"));
+            EXPECT_TRUE(log->toPlainText().contains(QStringLiteral("成功登录软件！")));
+            EXPECT_GT(window.findChild<QListWidget*>(QStringLiteral("列表框3"))->count(), 0);
+
+            const auto sent = ServiceRequests(*m_service);
+            const int folderPage = FirstRequest(sent, "GET /wdml.php?pid=1001 ");
+            const int filePage = FirstRequest(sent, "GET /wdwj.php?pid=1001 ");
+            EXPECT_GE(FirstRequest(sent, "POST /csx.php "), 0);
+            EXPECT_GE(folderPage, 0);
+            EXPECT_GT(filePage, folderPage);
+            EXPECT_EQ(FirstRequest(sent, "GET /wdwj.php"), filePage);
+
+            // The folder list of the worker arrives; then the window goes.
+            EXPECT_TRUE(WaitUntil([&] {
+                return window.findChild<QListWidget*>(QStringLiteral("列表框2"))->count() > 0;
+            }));
+            ClearServiceRequests(*m_service);
+            if (way.watchdog) {
+                window.CloseAndEndProgram();
+            } else {
+                window.close();
+            }
+            EXPECT_FALSE(window.isVisible());
+            EXPECT_EQ(ServiceRequests(*m_service),
+                      std::vector<std::string>{"GET /guanli.php?pid=1 0\t"});
+        }
+        // Destroying the closed window sends nothing more.
         EXPECT_EQ(ServiceRequests(*m_service),
                   std::vector<std::string>{"GET /guanli.php?pid=1 0\t"});
+        EXPECT_EQ(m_desktop.ProgramEnds() - endsBefore, way.programEnds);
+        m_state.session.SetAccountKey("");
     }
-    // Destroying the closed window sends nothing more.
-    EXPECT_EQ(ServiceRequests(*m_service),
-              std::vector<std::string>{"GET /guanli.php?pid=1 0\t"});
 }
 
 TEST_F(MainWindowTest, ClosingTheSignInWindowEndsTheProgramWithoutLoading) {

@@ -24,14 +24,14 @@ TEST(SignInAnswer, AcceptsTwoTokensAndRefusesEverythingElse) {
         {"1001xabcdef", true, "1001", "abcdef"},
         {"1001xabcdefxmore", true, "1001", "abcdef"},  // further tokens ignored
         {"1001\r\nxab\r\ncd\r\n", true, "1001", "abcd"},
-        {"1x2", false, "", ""},           // three bytes
-        {"12\r\n\r\n", false, "", ""},    // two bytes once the line breaks are gone
-        {"", false, "", ""},              // unreachable service
-        {"0", false, "", ""},             // the service's refusal
-        {"abcdef", false, "", ""},        // four bytes and more, but one token
-        {"1001x", false, "", ""},         // no key: the trailing empty piece is no token
-        {"xabcdef", false, "", ""},       // empty user number
-        {"1001xxabc", false, "", ""},     // empty key between two x
+        {"1x2", false, "", ""},         // three bytes
+        {"12\r\n\r\n", false, "", ""},  // two bytes once the line breaks are gone
+        {"", false, "", ""},            // unreachable service
+        {"0", false, "", ""},           // the service's refusal
+        {"abcdef", false, "", ""},      // four bytes and more, but one token
+        {"1001x", false, "", ""},       // no key: the trailing empty piece is no token
+        {"xabcdef", false, "", ""},     // empty user number
+        {"1001xxabc", false, "", ""},   // empty key between two x
     };
     for (const auto& c : cases) {
         const SignInAnswer answer = InterpretSignInAnswer(c.answer);
@@ -58,9 +58,9 @@ TEST(UpdateFile, OnlyVersion15IsCurrentAndANewerOneNeedsAnAddress) {
         {"16|http://h/new.exe", Kind::NewVersion, "http://h/new.exe"},
         {"14|http://h/old.exe|x", Kind::NewVersion, "http://h/old.exe"},  // lower counts too
         {"15 |http://h/", Kind::NewVersion, "http://h/"},
-        {"", Kind::Unknown, ""},             // unreadable
-        {"16", Kind::Unknown, ""},           // no address
-        {"16||", Kind::Unknown, ""},         // empty address
+        {"", Kind::Unknown, ""},      // unreadable
+        {"16", Kind::Unknown, ""},    // no address
+        {"16||", Kind::Unknown, ""},  // empty address
         {"<html>404</html>", Kind::Unknown, ""},
     };
     for (const auto& c : cases) {
@@ -104,7 +104,7 @@ TEST(Credentials, RestoreFillsBothBoxesOnlyForExactlyTwoParts) {
         {JoinCredentials("demo", "demo123"), true, true, "demo", "demo123"},
         {JoinCredentials(Gbk("砚舟用户"), Gbk("砚舟密码")), true, true, Gbk("砚舟用户"),
          Gbk("砚舟密码")},
-        {JoinCredentials("demo", ""), true, false, "", ""},  // empty password: one part
+        {JoinCredentials("demo", ""), true, false, "", ""},           // empty password: one part
         {JoinCredentials(Gbk("a切割b"), "pw"), true, false, "", ""},  // three parts
         {"", false, false, "", ""},
     };
@@ -138,8 +138,9 @@ TEST(IniFile, WritingOneKeyKeepsTheRestOfTheFile) {
 
     ASSERT_TRUE(WriteIniValue(path, "帐号密码", "存储", ""));
     EXPECT_EQ(ReadIniValue(path, "帐号密码", "存储"), "");
-    EXPECT_EQ(ReadWhole(path),
-              "; note\r\n[其它]\r\n存储=keep\r\n[帐号密码]\r\nfoo=1\r\n存储=\r\n\r\n[新]\r\nk=v\r\n");
+    EXPECT_EQ(
+        ReadWhole(path),
+        "; note\r\n[其它]\r\n存储=keep\r\n[帐号密码]\r\nfoo=1\r\n存储=\r\n\r\n[新]\r\nk=v\r\n");
 }
 
 TEST(IniFile, AMissingFileSectionOrKeyReadsAsEmpty) {
