@@ -1,7 +1,8 @@
 #pragma once
 // GBK <-> UTF-8 through iconv. Invalid input never crashes or loops: every byte that does not
 // start a valid character in the source encoding comes out as "?" and conversion goes on with
-// the next byte.
+// the next byte. A character cut off at the end of the input gives one "?", and so does a valid
+// UTF-8 character that GBK cannot represent (an emoji, say).
 #include <string>
 #include <string_view>
 
