@@ -1,11 +1,12 @@
 // yanzhou-service [--host H] [--port P] [--version-file-text T]
-// Binds, prints "listening on H:PORT" once to stdout, then logs to stderr only. SIGTERM and
-// SIGINT stop it.
+// Binds, prints "listening on H:PORT" once to stdout, then logs to stderr only. SIGTERM, SIGINT
+// or the end of the parent process stop it.
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,7 @@ bool ParseArgs(int argc, char** argv, yz::service::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const pid_t parent = getppid();
     yz::service::Options options;
     if (!ParseArgs(argc, argv, options)) {
         std::fprintf(stderr,
@@ -78,15 +80,20 @@ int main(int argc, char** argv) {
         close(devNull);
     }
 
-    std::thread stopper([&server, stopSignals] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        server.stop();
+    // Stops on a signal, and also when the process that started it is gone: a test that crashes
+    // must not leave a service behind that holds its output pipe open.
+    std::atomic<bool> listenEnded{false};
+    std::thread stopper([&server, &listenEnded, stopSignals, parent] {
+        const timespec tick{0, 200'000'000};
+        while (!listenEnded) {
+            if (sigtimedwait(&stopSignals, nullptr, &tick) > 0 || getppid() != parent) {
+                server.stop();
+                return;
+            }
+        }
     });
     server.listen_after_bind();
-    if (server.is_running()) server.stop();
-    // listen_after_bind also returns without a signal (a socket error): wake the waiter then.
-    pthread_kill(stopper.native_handle(), SIGTERM);
+    listenEnded = true;
     stopper.join();
     std::fprintf(stderr, "yanzhou-service: stopped\n");
     return 0;
