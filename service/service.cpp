@@ -1,5 +1,6 @@
 #include "service/service.h"
 
+#include <cstdio>
 #include <random>
 
 #include "net/encoding.h"
