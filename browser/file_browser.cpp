@@ -1,48 +1,332 @@
 #include "browser/file_browser.h"
 
-namespace yz {
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <mutex>
 
-struct FileBrowser::Impl {
+#include "browser/entry_controls.h"
+#include "browser/file_rows.h"
+#include "browser/folder_rows.h"
+#include "browser/folder_service.h"
+#include "browser/folder_window.h"
+#include "browser/load_order.h"
+#include "browser/paging.h"
+#include "net/desktop.h"
+#include "net/service_config.h"
+#include "net/session_state.h"
+#include "net/text.h"
+#include "net/web_request.h"
+#include "net/window_thread.h"
+
+namespace yz {
+namespace {
+
+// A right press on a list only opens its menu; the menu's items act on the entry selected
+// before, so the press must not move the selection (Qt's views select on any button).
+class RightPressKeepsSelection : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+// Everything a load needs, shared with loads still running on a worker so that they stay valid
+// even when the browser goes away first; controls are reached only on the window thread.
+struct BrowserState {
+    BrowserState(SessionState& s, FileBrowserHooks h) : session(s), hooks(std::move(h)) {}
+
     SessionState& session;
-    FileBrowserControls controls;
     FileBrowserHooks hooks;
-    std::string folderRowPattern;
-    std::string fileRowPattern;
+    QPointer<QListWidget> uploadQueue;
+    QPointer<QListWidget> folderList;
+    QPointer<QListWidget> fileList;
+    QPointer<QComboBox> pageCombo;
+    QPointer<QLabel> uploadFolderLabel;
+    QPointer<QWidget> dialogParent;
+
+    mutable std::mutex storeMutex;
+    std::string folderRowPattern = kFolderRowPattern;
+    std::string fileRowPattern = DefaultFileRowPattern();
     std::string pageAddress;
     std::string pageIndex = "0";
+
+    LoadOrder folderLoads;
+    LoadOrder fileLoads;
+    bool folderWindowOpen = false;
+
+    std::string Store(const std::string& field) const {
+        std::lock_guard lock(storeMutex);
+        return field;
+    }
+    void SetStore(std::string& field, const std::string& value) {
+        std::lock_guard lock(storeMutex);
+        field = value;
+    }
+};
+
+namespace {
+
+void LoadFolders(const std::shared_ptr<BrowserState>& st) {
+    const std::uint64_t ticket = st->folderLoads.Begin();
+    const std::string base = ServiceBase();
+    const std::string key = st->session.AccountKey();
+    const std::string userNo = st->session.UserNo();
+    const std::string pattern = st->Store(st->folderRowPattern);
+    const std::vector<ListEntry> rows =
+        ExtractFolderRows(BytesToText(ReadPage(FolderListPageAddress(base, key))), pattern);
+
+    RunOnWindowThread([&] {
+        if (!st->folderLoads.Claim(ticket)) return;
+        if (st->uploadQueue) st->uploadQueue->clear();
+        if (!st->folderList) return;
+        if (rows.empty()) {
+            FillEntries(st->folderList, {{DefaultFolderName(), kDefaultFolderId}});
+            return;
+        }
+        FillEntries(st->folderList, rows);
+        SelectEntry(st->folderList, ChoiceIndex(1, st->folderList->count()));
+        const int selected = SelectedValue(st->folderList);
+        if (st->hooks.setUploadPageAddress) {
+            st->hooks.setUploadPageAddress(UploadPageAddress(base, key, selected));
+        }
+        if (st->hooks.appendLog) st->hooks.appendLog("获取文件夹完毕。\r\n");
+        if (st->hooks.setReferralText) st->hooks.setReferralText(ReferralText(base, userNo));
+    });
+}
+
+void LoadFiles(const std::shared_ptr<BrowserState>& st) {
+    const std::uint64_t ticket = st->fileLoads.Begin();
+    const std::string pattern = st->Store(st->fileRowPattern);
+    const std::string page = BytesToText(ReadPage(st->Store(st->pageAddress)));
+    const std::vector<std::string> choices = PageChoices(PageCount(page));
+    const std::vector<ListEntry> rows = ExtractFileRows(page, pattern);
+
+    RunOnWindowThread([&] {
+        if (!st->fileLoads.Claim(ticket)) return;
+        if (st->fileList) FillEntries(st->fileList, rows);
+        if (st->pageCombo) {
+            const QSignalBlocker blocker(st->pageCombo);
+            st->pageCombo->clear();
+            QStringList texts;
+            texts.reserve(static_cast<qsizetype>(choices.size()));
+            for (const std::string& choice : choices) texts.append(QString::fromStdString(choice));
+            st->pageCombo->addItems(texts);
+        }
+        if (st->hooks.appendLog) st->hooks.appendLog("获取指定目录文件完毕。\r\n");
+    });
+}
+
+}  // namespace
+
+struct FileBrowser::Impl {
+    std::shared_ptr<BrowserState> state;
+
+    std::string UserAddress(int folderId, const std::string& pageText) const {
+        return FolderPageAddress(ServiceBase(), state->session.UserNo(), folderId, pageText);
+    }
 };
 
 FileBrowser::FileBrowser(SessionState& session, FileBrowserControls controls,
                          FileBrowserHooks hooks, QObject* parent)
-    : QObject(parent),
-      m_impl(std::make_unique<Impl>(Impl{session, controls, std::move(hooks), {}, {}, {}, "0"})) {}
+    : QObject(parent), m_impl(std::make_unique<Impl>()) {
+    auto st = std::make_shared<BrowserState>(session, std::move(hooks));
+    st->uploadQueue = controls.uploadQueue;
+    st->folderList = controls.folderList;
+    st->fileList = controls.fileList;
+    st->pageCombo = controls.pageCombo;
+    st->uploadFolderLabel = controls.uploadFolderLabel;
+    st->dialogParent = controls.dialogParent;
+    m_impl->state = st;
+
+    for (QListWidget* list : {controls.folderList, controls.fileList}) {
+        if (list) list->viewport()->installEventFilter(new RightPressKeepsSelection(list));
+    }
+    // Selections the program makes emit nothing (entry_controls), so this is the user's pick.
+    if (controls.folderList) {
+        connect(controls.folderList, &QListWidget::currentRowChanged, this, [this](int row) {
+            if (row >= 0) ShowFolderFiles();
+        });
+    }
+    if (controls.pageCombo) {
+        connect(controls.pageCombo, &QComboBox::activated, this, [this](int) { PickPage(); });
+    }
+    const auto onClick = [this](QPushButton* button, void (FileBrowser::*handler)()) {
+        if (button)
+            connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    onClick(controls.firstPageButton, &FileBrowser::ShowFirstPage);
+    onClick(controls.previousPageButton, &FileBrowser::ShowPreviousPage);
+    onClick(controls.nextPageButton, &FileBrowser::ShowNextPage);
+    onClick(controls.jumpButton, &FileBrowser::JumpToPage);
+    onClick(controls.openCurrentButton, &FileBrowser::OpenCurrentFolder);
+    onClick(controls.folderWindowButton, &FileBrowser::OpenFolderWindow);
+    if (controls.pageComboTimer) {
+        connect(controls.pageComboTimer, &QTimer::timeout, this, &FileBrowser::SyncPageCombo);
+        if (!controls.pageComboTimer->isActive()) controls.pageComboTimer->start(1000);
+    }
+}
 
 FileBrowser::~FileBrowser() = default;
 
-std::string FileBrowser::FolderRowPattern() const { return m_impl->folderRowPattern; }
-void FileBrowser::SetFolderRowPattern(const std::string& gbk) { m_impl->folderRowPattern = gbk; }
-std::string FileBrowser::FileRowPattern() const { return m_impl->fileRowPattern; }
-void FileBrowser::SetFileRowPattern(const std::string& gbk) { m_impl->fileRowPattern = gbk; }
-std::string FileBrowser::PageAddress() const { return m_impl->pageAddress; }
-void FileBrowser::SetPageAddress(const std::string& address) { m_impl->pageAddress = address; }
-std::string FileBrowser::PageIndex() const { return m_impl->pageIndex; }
-void FileBrowser::SetPageIndex(const std::string& text) { m_impl->pageIndex = text; }
+std::string FileBrowser::FolderRowPattern() const {
+    return m_impl->state->Store(m_impl->state->folderRowPattern);
+}
+void FileBrowser::SetFolderRowPattern(const std::string& gbk) {
+    m_impl->state->SetStore(m_impl->state->folderRowPattern, gbk);
+}
+std::string FileBrowser::FileRowPattern() const {
+    return m_impl->state->Store(m_impl->state->fileRowPattern);
+}
+void FileBrowser::SetFileRowPattern(const std::string& gbk) {
+    m_impl->state->SetStore(m_impl->state->fileRowPattern, gbk);
+}
+std::string FileBrowser::PageAddress() const {
+    return m_impl->state->Store(m_impl->state->pageAddress);
+}
+void FileBrowser::SetPageAddress(const std::string& address) {
+    m_impl->state->SetStore(m_impl->state->pageAddress, address);
+}
+std::string FileBrowser::PageIndex() const {
+    return m_impl->state->Store(m_impl->state->pageIndex);
+}
+void FileBrowser::SetPageIndex(const std::string& text) {
+    m_impl->state->SetStore(m_impl->state->pageIndex, text);
+}
 
-// Placeholders until the loads and handlers land; they keep the main window linking.
-void FileBrowser::LoadFolderList() {}
-void FileBrowser::LoadFilePage() {}
-void FileBrowser::ShowFolderFiles() {}
-void FileBrowser::ShowFirstPage() {}
-void FileBrowser::ShowPreviousPage() {}
-void FileBrowser::ShowNextPage() {}
-void FileBrowser::PickPage() {}
-void FileBrowser::JumpToPage() {}
-void FileBrowser::SyncPageCombo() {}
-void FileBrowser::DeleteSelectedFile() {}
-void FileBrowser::DeleteSelectedFolder() {}
-void FileBrowser::OpenSelectedFile() {}
-void FileBrowser::OpenSelectedFolder() {}
-void FileBrowser::OpenCurrentFolder() {}
-void FileBrowser::OpenFolderWindow() {}
+void FileBrowser::LoadFolderList() {
+    const std::shared_ptr<BrowserState> st = m_impl->state;
+    LoadFolders(st);
+}
+
+void FileBrowser::LoadFilePage() {
+    const std::shared_ptr<BrowserState> st = m_impl->state;
+    LoadFiles(st);
+}
+
+void FileBrowser::ShowFolderFiles() {
+    const BrowserState& st = *m_impl->state;
+    if (!st.folderList) return;
+    SetPageAddress(
+        FolderFilesAddress(ServiceBase(), st.session.UserNo(), SelectedValue(st.folderList)));
+    LoadFilePage();
+}
+
+void FileBrowser::ShowFirstPage() {
+    SetPageAddress(m_impl->UserAddress(m_impl->state->session.CurrentFolderId(), "0"));
+    LoadFilePage();
+    if (QComboBox* combo = m_impl->state->pageCombo)
+        SelectEntry(combo, ChoiceIndex(0, combo->count()));
+}
+
+void FileBrowser::ShowPreviousPage() {
+    const std::optional<int> index = PreviousPageIndex(LeadingInteger(PageIndex()));
+    if (!index) return;
+    SetPageIndex(std::to_string(*index));
+    SetPageAddress(m_impl->UserAddress(m_impl->state->session.CurrentFolderId(), PageIndex()));
+    LoadFilePage();
+}
+
+void FileBrowser::ShowNextPage() {
+    SetPageIndex(std::to_string(NextPageIndex(LeadingInteger(PageIndex()))));
+    SetPageAddress(m_impl->UserAddress(m_impl->state->session.CurrentFolderId(), PageIndex()));
+    LoadFilePage();
+}
+
+void FileBrowser::PickPage() {
+    QComboBox* combo = m_impl->state->pageCombo;
+    if (!combo || combo->currentIndex() < 0) return;
+    SetPageAddress(m_impl->UserAddress(m_impl->state->session.CurrentFolderId(),
+                                       combo->currentText().toStdString()));
+    LoadFilePage();
+}
+
+void FileBrowser::JumpToPage() {
+    SetPageAddress(m_impl->UserAddress(m_impl->state->session.CurrentFolderId(), PageIndex()));
+    LoadFilePage();
+}
+
+void FileBrowser::SyncPageCombo() {
+    QComboBox* combo = m_impl->state->pageCombo;
+    if (!combo) return;
+    const int index = ChoiceIndex(LeadingInteger(PageIndex()), combo->count());
+    if (index >= 0) SelectEntry(combo, index);
+}
+
+void FileBrowser::DeleteSelectedFile() {
+    BrowserState& st = *m_impl->state;
+    if (!AskYesNo("是否删除？")) return;
+    const int id = st.fileList ? SelectedValue(st.fileList) : -1;
+    if (!DeleteFileOnService(ServiceBase(), st.session.AccountKey(), id)) return;
+    ShowInfo("删除成功！");
+    const int folder = st.folderList ? SelectedValue(st.folderList) : -1;
+    SetPageAddress(FolderFilesAddress(ServiceBase(), st.session.UserNo(), folder));
+    LoadFilePage();
+}
+
+void FileBrowser::DeleteSelectedFolder() {
+    BrowserState& st = *m_impl->state;
+    if (!AskYesNo("是否删除该文件夹？")) return;
+    const int id = st.folderList ? SelectedValue(st.folderList) : -1;
+    // With nothing selected there is no folder to make current: uploads must never go to -1.
+    if (id != -1) st.session.SetCurrentFolderId(id);
+    if (id == kDefaultFolderId) {
+        ShowInfo("无法删除默认目录！");
+        return;
+    }
+    if (DeleteFolderOnService(ServiceBase(), st.session.AccountKey(), id)) {
+        LoadFolderList();
+        ShowInfo("删除成功！");
+    } else {
+        ShowInfo("该目录存在子目录，无法删除！");
+    }
+}
+
+void FileBrowser::OpenSelectedFile() {
+    const BrowserState& st = *m_impl->state;
+    OpenInDefaultBrowser(
+        FileViewAddress(ServiceBase(), st.fileList ? SelectedValue(st.fileList) : -1));
+}
+
+void FileBrowser::OpenSelectedFolder() {
+    const BrowserState& st = *m_impl->state;
+    const int folder = st.folderList ? SelectedValue(st.folderList) : -1;
+    OpenInDefaultBrowser(FolderFilesAddress(ServiceBase(), st.session.UserNo(), folder));
+}
+
+void FileBrowser::OpenCurrentFolder() {
+    const BrowserState& st = *m_impl->state;
+    OpenInDefaultBrowser(
+        FolderFilesAddress(ServiceBase(), st.session.UserNo(), st.session.CurrentFolderId()));
+}
+
+void FileBrowser::OpenFolderWindow() {
+    const std::shared_ptr<BrowserState> st = m_impl->state;
+    // The window's loads let events through while they read; a second click must not stack a
+    // second window on the first.
+    if (st->folderWindowOpen) return;
+    st->folderWindowOpen = true;
+    {
+        FolderWindow window(
+            st->session, st->uploadFolderLabel, [st] { LoadFolders(st); }, st->dialogParent);
+        window.exec();
+    }
+    st->folderWindowOpen = false;
+}
 
 }  // namespace yz

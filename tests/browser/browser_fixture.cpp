@@ -1,0 +1,159 @@
+#include "tests/browser/browser_fixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "net/desktop.h"
+#include "net/qt_gbk.h"
+#include "net/service_config.h"
+#include "net/text.h"
+#include "net/web_request.h"
+
+namespace yz::test {
+
+std::unique_ptr<LocalService> BrowserTest::s_service;
+
+BrowserPanel::BrowserPanel(SessionState& session)
+    : uploadQueue(new QListWidget(&window)),
+      folderList(new QListWidget(&window)),
+      fileList(new QListWidget(&window)),
+      pageCombo(new QComboBox(&window)),
+      firstPage(new QPushButton(QStringLiteral("首页"), &window)),
+      previousPage(new QPushButton(QStringLiteral("上一页"), &window)),
+      nextPage(new QPushButton(QStringLiteral("下一页"), &window)),
+      jump(new QPushButton(QStringLiteral("跳转"), &window)),
+      openCurrent(new QPushButton(QStringLiteral("打开"), &window)),
+      folderWindow(new QPushButton(QStringLiteral("设置与创建"), &window)),
+      uploadFolderLabel(new QLabel(QStringLiteral("选择文件夹：默认文件夹"), &window)),
+      timer(new QTimer(&window)) {
+    FileBrowserControls controls{uploadQueue,       folderList, fileList, pageCombo,   firstPage,
+                                 previousPage,      nextPage,   jump,     openCurrent, folderWindow,
+                                 uploadFolderLabel, timer,      &window};
+    FileBrowserHooks hooks{
+        [this](const std::string& address) { uploadAddresses.push_back(address); },
+        [this](const std::string& line) { log.push_back(line); },
+        [this](const std::string& text) { referralTexts.push_back(text); }};
+    browser = std::make_unique<FileBrowser>(session, controls, std::move(hooks));
+}
+
+std::vector<std::string> BrowserPanel::FolderTexts() const {
+    std::vector<std::string> texts;
+    for (int k = 0; k < folderList->count(); ++k) {
+        texts.push_back(QStringToGbk(folderList->item(k)->text()));
+    }
+    return texts;
+}
+
+std::vector<int> BrowserPanel::FolderIds() const {
+    std::vector<int> ids;
+    for (int k = 0; k < folderList->count(); ++k) {
+        ids.push_back(folderList->item(k)->data(Qt::UserRole).toInt());
+    }
+    return ids;
+}
+
+std::vector<std::string> BrowserPanel::ComboTexts() const {
+    std::vector<std::string> texts;
+    for (int k = 0; k < pageCombo->count(); ++k) {
+        texts.push_back(pageCombo->itemText(k).toStdString());
+    }
+    return texts;
+}
+
+void BrowserTest::SetUpTestSuite() {
+    s_service = std::make_unique<LocalService>();
+    ASSERT_TRUE(s_service->Running());
+    setenv("YANZHOU_SERVICE_BASE", s_service->Base().c_str(), 1);
+    SetRequestTimeouts(5, 5);
+}
+
+void BrowserTest::TearDownTestSuite() { s_service.reset(); }
+
+void BrowserTest::SetUp() {
+    ASSERT_TRUE(s_service && s_service->Running());
+    ASSERT_EQ(ReadPage(Base() + "/_test/reset"), "ok");
+    SetMessagePresenter([this](MessageKind kind, const std::string& text, const std::string&) {
+        m_desktop.messages.push_back(text);
+        if (m_desktop.onMessage) m_desktop.onMessage();
+        if (kind != MessageKind::Question) return true;
+        if (m_desktop.answers.empty()) return true;
+        const bool answer = m_desktop.answers.front();
+        m_desktop.answers.pop_front();
+        return answer;
+    });
+    SetBrowserOpener([this](const std::string& address) { m_desktop.opened.push_back(address); });
+    SignIn("demo", "demo123");
+    m_panel = std::make_unique<BrowserPanel>(m_session);
+}
+
+void BrowserTest::TearDown() {
+    m_panel.reset();
+    SetMessagePresenter(nullptr);
+    SetBrowserOpener(nullptr);
+}
+
+void BrowserTest::SignIn(const std::string& name, const std::string& password) {
+    const std::string answer =
+        WebRequestText(Base() + "/csx.php", "POST", "", "", "zh=" + name + "&mm=" + password);
+    const std::vector<std::string> tokens = SplitText(RemoveCrLf(answer), "x");
+    ASSERT_EQ(tokens.size(), 2u) << answer;
+    m_session.SetUserNo(tokens[0]);
+    m_session.SetAccountKey(tokens[1]);
+    m_session.SetCurrentFolderId(0);
+    TakeRequests();
+}
+
+std::vector<std::string> BrowserTest::TakeRequests() {
+    return SplitText(RemoveCrLf(ReadPage(Base() + "/_test/requests?clear=1")), "\n");
+}
+
+std::string BrowserTest::Base() { return s_service->Base(); }
+
+bool PumpUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 10000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+BaseOverride::BaseOverride(const std::string& base) : m_previous(ServiceBase()) {
+    setenv("YANZHOU_SERVICE_BASE", base.c_str(), 1);
+}
+
+BaseOverride::~BaseOverride() { setenv("YANZHOU_SERVICE_BASE", m_previous.c_str(), 1); }
+
+std::string LogEscaped(const std::string& bytes) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c < 0x20 || c == '%' || c >= 0x7f) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string SamplePage(const std::string& name) {
+    const char* root = std::getenv("YANZHOU_TEST_DATA");
+    std::ifstream in(std::string(root ? root : "tests/data") + "/browser/" + name,
+                     std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace yz::test

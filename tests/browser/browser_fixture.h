@@ -1,0 +1,102 @@
+#pragma once
+// The "管理文件" tab's controls in a plain widget, wired to a FileBrowser, against the real
+// local service (or a capture server standing in for it), with message boxes and the default
+// browser recorded instead of shown.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "browser/file_browser.h"
+#include "net/session_state.h"
+#include "tests/support/local_service.h"
+
+namespace yz::test {
+
+// Answers questions from a queue (Yes when it is empty) and keeps every text shown.
+struct DesktopRecorder {
+    std::vector<std::string> messages;
+    std::deque<bool> answers;
+    std::vector<std::string> opened;
+    std::function<void()> onMessage;  // runs inside each box, e.g. to look at a window
+};
+
+// Controls as the main window hands them over, and what the hooks received.
+struct BrowserPanel {
+    explicit BrowserPanel(SessionState& session);
+
+    QWidget window;
+    QListWidget* uploadQueue;
+    QListWidget* folderList;
+    QListWidget* fileList;
+    QComboBox* pageCombo;
+    QPushButton* firstPage;
+    QPushButton* previousPage;
+    QPushButton* nextPage;
+    QPushButton* jump;
+    QPushButton* openCurrent;
+    QPushButton* folderWindow;
+    QLabel* uploadFolderLabel;
+    QTimer* timer;
+    std::vector<std::string> log;
+    std::vector<std::string> uploadAddresses;
+    std::vector<std::string> referralTexts;
+    std::unique_ptr<FileBrowser> browser;
+
+    std::vector<std::string> FolderTexts() const;  // GBK
+    std::vector<int> FolderIds() const;
+    std::vector<std::string> ComboTexts() const;
+    int FileCount() const { return fileList->count(); }
+};
+
+class BrowserTest : public testing::Test {
+  public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Signs in as the account (UTF-8 name) into m_session and clears the request log.
+    void SignIn(const std::string& name, const std::string& password);
+    // The requests the service received since the last call, "METHOD TARGET BODYLEN\tBODY".
+    std::vector<std::string> TakeRequests();
+    // Addresses under the service, for comparisons.
+    static std::string Base();
+
+    SessionState m_session;
+    DesktopRecorder m_desktop;
+    std::unique_ptr<BrowserPanel> m_panel;
+    static std::unique_ptr<LocalService> s_service;
+};
+
+// Runs window events until `done` holds or ten seconds pass; the result of `done`.
+bool PumpUntil(const std::function<bool()>& done);
+
+// Points the client at another base for a scope (a capture server), then back.
+class BaseOverride {
+  public:
+    explicit BaseOverride(const std::string& base);
+    ~BaseOverride();
+
+  private:
+    std::string m_previous;
+};
+
+// How the service's request log shows bytes: below 0x20, "%" and from 0x7f as %XX.
+std::string LogEscaped(const std::string& bytes);
+
+// The contents of a sample page under tests/data/browser.
+std::string SamplePage(const std::string& name);
+
+}  // namespace yz::test

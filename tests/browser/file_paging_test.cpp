@@ -1,0 +1,151 @@
+// Moving through the pages of the file list: what goes out to the service, what the stores
+// hold and what the page combo shows.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+
+#include "browser/paging.h"
+#include "tests/browser/browser_fixture.h"
+
+namespace yz::test {
+namespace {
+
+class FilePagingTest : public BrowserTest {
+  protected:
+    void SetUp() override {
+        BrowserTest::SetUp();
+        // The combo timer is driven by hand here; one test runs it for real.
+        m_panel->timer->stop();
+        m_panel->browser->SetPageAddress(FileListAddress(Base(), m_session.UserNo()));
+        m_panel->browser->LoadFilePage();
+        TakeRequests();
+    }
+
+    // The file pages requested since the last call, as "/wdwj.php?..." targets.
+    std::vector<std::string> FilePagesRequested() {
+        std::vector<std::string> pages;
+        for (const std::string& r : TakeRequests()) {
+            const size_t at = r.find("/wdwj.php");
+            if (at != std::string::npos) pages.push_back(r.substr(at, r.find(' ', at) - at));
+        }
+        return pages;
+    }
+
+    std::string Page(int folder, const std::string& index) const {
+        return "/wdwj.php?pid=1001&ml=" + std::to_string(folder) + "&yms=" + index;
+    }
+};
+
+TEST_F(FilePagingTest, NextPagePastTheLastPageAsksAnywayAndTheComboShowsTheLast) {
+    BrowserPanel& p = *m_panel;
+    p.browser->SetPageIndex("2");  // the last of the default folder's three pages
+    p.nextPage->click();
+    EXPECT_EQ(FilePagesRequested(), std::vector<std::string>{Page(0, "3")});
+    EXPECT_EQ(p.browser->PageIndex(), "3");
+    EXPECT_EQ(p.browser->PageAddress(), Base() + Page(0, "3"));
+    EXPECT_EQ(p.FileCount(), 0);
+    p.browser->SyncPageCombo();
+    EXPECT_EQ(p.pageCombo->currentText().toStdString(), "2");
+}
+
+TEST_F(FilePagingTest, FirstPageLeavesTheIndexAndTheTimerShowsItAgain) {
+    BrowserPanel& p = *m_panel;
+    m_session.SetCurrentFolderId(11);  // twelve files: two pages
+    p.browser->SetPageIndex("3");
+    p.firstPage->click();
+    EXPECT_EQ(FilePagesRequested(), std::vector<std::string>{Page(11, "0")});
+    EXPECT_EQ(p.pageCombo->currentText().toStdString(), "0");
+    EXPECT_EQ(p.browser->PageIndex(), "3");
+    EXPECT_EQ(p.ComboTexts(), (std::vector<std::string>{"0", "1"}));
+
+    // Within a second the timer shows the index store's page (the last there is).
+    p.pageCombo->setCurrentIndex(0);
+    p.timer->start(1000);
+    EXPECT_TRUE(PumpUntil([&] { return p.pageCombo->currentIndex() == 1; }));
+
+    p.nextPage->click();
+    EXPECT_EQ(FilePagesRequested(), std::vector<std::string>{Page(11, "4")});
+}
+
+TEST_F(FilePagingTest, PreviousPageAtTheFirstPageSendsNothing) {
+    BrowserPanel& p = *m_panel;
+    const std::string address = p.browser->PageAddress();
+    for (const char* index : {"0", "-3", "abc"}) {
+        p.browser->SetPageIndex(index);
+        p.previousPage->click();
+        EXPECT_TRUE(FilePagesRequested().empty()) << index;
+        EXPECT_EQ(p.browser->PageIndex(), index);
+        EXPECT_EQ(p.browser->PageAddress(), address);
+    }
+    p.browser->SetPageIndex("2");
+    p.previousPage->click();
+    EXPECT_EQ(FilePagesRequested(), std::vector<std::string>{Page(0, "1")});
+    EXPECT_EQ(p.browser->PageIndex(), "1");
+}
+
+TEST_F(FilePagingTest, AFolderPickedInTheListShowsItsFilesButPagingStaysWithTheCurrentFolder) {
+    BrowserPanel& p = *m_panel;
+    p.browser->LoadFolderList();  // selects 我的文档 by program: no file page
+    EXPECT_TRUE(FilePagesRequested().empty());
+
+    p.folderList->setCurrentRow(2);  // the user picks 图片 (id 12)
+    EXPECT_EQ(FilePagesRequested(), std::vector<std::string>{"/wdwj.php?pid=1001&ml=12"});
+    EXPECT_EQ(p.FileCount(), 5);
+    EXPECT_EQ(m_session.CurrentFolderId(), 0);
+    EXPECT_EQ(p.browser->PageIndex(), "0");
+
+    p.nextPage->click();
+    EXPECT_EQ(FilePagesRequested(), std::vector<std::string>{Page(0, "1")});
+}
+
+TEST_F(FilePagingTest, APickInThePageComboLoadsThatPageAndKeepsTheIndex) {
+    BrowserPanel& p = *m_panel;
+    m_session.SetCurrentFolderId(0);
+    p.pageCombo->setCurrentIndex(2);
+    emit p.pageCombo->activated(2);
+    EXPECT_EQ(FilePagesRequested(), std::vector<std::string>{Page(0, "2")});
+    EXPECT_EQ(p.browser->PageIndex(), "0");
+    EXPECT_EQ(p.FileCount(), 8);
+
+    // A selection by program is no pick.
+    p.browser->SetPageIndex("1");
+    p.browser->SyncPageCombo();
+    EXPECT_EQ(p.pageCombo->currentIndex(), 1);
+    EXPECT_TRUE(FilePagesRequested().empty());
+}
+
+TEST_F(FilePagingTest, JumpLoadsThePageOfTheIndexStore) {
+    BrowserPanel& p = *m_panel;
+    m_session.SetCurrentFolderId(12);
+    p.browser->SetPageIndex("7");
+    p.jump->click();
+    EXPECT_EQ(FilePagesRequested(), std::vector<std::string>{Page(12, "7")});
+}
+
+TEST_F(FilePagingTest, TheRowPatternIsReadFromItsStoreAtEveryLoad) {
+    BrowserPanel& p = *m_panel;
+    ASSERT_EQ(p.FileCount(), 10);
+    const std::string pattern = p.browser->FileRowPattern();
+    p.browser->SetFileRowPattern("<no such row>");
+    p.browser->LoadFilePage();
+    EXPECT_EQ(p.FileCount(), 0);
+    EXPECT_EQ(p.ComboTexts().size(), 3u);  // the page count does not depend on it
+    p.browser->SetFileRowPattern(pattern);
+    p.browser->LoadFilePage();
+    EXPECT_EQ(p.FileCount(), 10);
+}
+
+TEST_F(FilePagingTest, AnUnreadablePageEmptiesListAndComboAndStillLogs) {
+    BrowserPanel& p = *m_panel;
+    p.log.clear();
+    p.browser->SetPageAddress("http://127.0.0.1:1/wdwj.php?pid=1001");
+    p.browser->LoadFilePage();
+    EXPECT_EQ(p.FileCount(), 0);
+    EXPECT_EQ(p.pageCombo->count(), 0);
+    EXPECT_EQ(p.log, std::vector<std::string>{"获取指定目录文件完毕。\r\n"});
+    p.browser->SyncPageCombo();  // nothing to select, nothing breaks
+    EXPECT_EQ(p.pageCombo->currentIndex(), -1);
+}
+
+}  // namespace
+}  // namespace yz::test
