@@ -27,6 +27,7 @@ class WatchdogTest : public SessionFixture {
 
     void TearDown() override {
         m_timer.stop();
+        m_release = true;
         // Let checks already started finish before the recorders go.
         Spin(300);
         SessionFixture::TearDown();
@@ -49,11 +50,21 @@ class WatchdogTest : public SessionFixture {
         return std::make_unique<SessionWatchdog>(m_state, &m_timer, [this] { m_ended.Add("end"); });
     }
 
+    // The first message box stays open until m_release is set (at the latest by TearDown).
+    void HoldMessages() {
+        m_onMessage = [this](const std::string&) {
+            ++m_shown;
+            while (!m_release) std::this_thread::yield();
+        };
+    }
+
     size_t Checks() { return Requests("/sc/index1.php?zh=").size(); }
 
     AppState m_state;
     QTimer m_timer;
     int m_ticks = 0;
+    std::atomic<bool> m_release{false};
+    std::atomic<int> m_shown{0};
 };
 
 TEST_F(WatchdogTest, TicksBeforeSignInSendNothing) {
@@ -84,14 +95,9 @@ TEST_F(WatchdogTest, ChecksThatOverlapEndTheProgramOnlyOnce) {
     SignIn();
     Hook("/_test/signin-elsewhere?name=demo");
     // The first check to decide holds its message box open until the others have decided too.
-    std::atomic<bool> release{false};
-    std::atomic<int> shown{0};
-    m_onMessage = [&](const std::string&) {
-        ++shown;
-        while (!release) std::this_thread::yield();
-    };
+    HoldMessages();
     auto watchdog = Watch();
-    ASSERT_TRUE(WaitFor([&] { return shown == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return m_shown >= 1; }));
     EXPECT_FALSE(m_timer.isActive());
     // Ticks that were already under way when the timer stopped.
     const size_t before = Checks();
@@ -100,26 +106,21 @@ TEST_F(WatchdogTest, ChecksThatOverlapEndTheProgramOnlyOnce) {
     m_timer.stop();
     Spin(100);
     EXPECT_EQ(m_ended.Count(), 0u) << "the program ends after the message, not before";
-    release = true;
+    m_release = true;
     ASSERT_TRUE(WaitFor([&] { return m_ended.Count() > 0; }));
     Spin(300);
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(m_shown, 1);
     EXPECT_EQ(m_ended.Count(), 1u);
 }
 
 TEST_F(WatchdogTest, CheckOutlivingTheWatchdogDoesNotEndTheProgram) {
     SignIn();
     Hook("/_test/signin-elsewhere?name=demo");
-    std::atomic<bool> release{false};
-    std::atomic<int> shown{0};
-    m_onMessage = [&](const std::string&) {
-        ++shown;
-        while (!release) std::this_thread::yield();
-    };
+    HoldMessages();
     auto watchdog = Watch();
-    ASSERT_TRUE(WaitFor([&] { return shown == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return m_shown >= 1; }));
     watchdog.reset();  // MainWindow went first, by another path
-    release = true;
+    m_release = true;
     Spin(300);
     EXPECT_EQ(m_ended.Count(), 0u);
 }
