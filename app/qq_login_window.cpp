@@ -34,6 +34,8 @@ QqLoginWindow::QqLoginWindow(AppState& state, LoginWindow& login, int pollPeriod
     setObjectName("QqLoginWindow");
     setWindowTitle(QString());
     setGeometry(50, 50, 521, 456);
+    // On the default profile, whose cookies are bridged to the process store: the page and the
+    // poll are then one session for the service.
     m_browser = new QWebEngineView(this);
     m_browser->setObjectName("超文本浏览框1");
     m_browser->setGeometry(0, 0, 536, 432);

@@ -39,7 +39,6 @@ void SessionFixture::SetUpTestSuite() {
         const char* made = mkdtemp(pattern);
         home = made ? made : "/tmp";
         setenv("HOME", home.c_str(), 1);
-        setenv("XDG_DOCUMENTS_DIR", (home + "/Documents").c_str(), 1);
     }
     s_service = std::make_unique<LocalService>();
     // Before anything reads the service base.
