@@ -158,9 +158,12 @@ FileBrowser::FileBrowser(SessionState& session, FileBrowserControls controls,
         if (list) list->viewport()->installEventFilter(new RightPressKeepsSelection(list));
     }
     // Selections the program makes emit nothing (entry_controls), so this is the user's pick.
+    // The selection, not the current row: a click moves the current row before it selects, and
+    // focus alone moves the current row without selecting anything.
     if (controls.folderList) {
-        connect(controls.folderList, &QListWidget::currentRowChanged, this, [this](int row) {
-            if (row >= 0) ShowFolderFiles();
+        QListWidget* list = controls.folderList;
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, list] {
+            if (!list->selectedItems().isEmpty()) ShowFolderFiles();
         });
     }
     if (controls.pageCombo) {

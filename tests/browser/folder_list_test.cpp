@@ -2,6 +2,8 @@
 // menu, against the local service or a stand-in page.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <atomic>
 #include <thread>
 
@@ -91,6 +93,12 @@ TEST_F(FolderListTest, AnAccountWithoutFoldersGetsTheDefaultFolderAlone) {
     EXPECT_TRUE(p.uploadAddresses.empty());
     EXPECT_TRUE(p.referralTexts.empty());
     EXPECT_EQ(p.uploadQueue->count(), 0);
+
+    // Tabbing into the list makes its entry current without selecting it: no file page.
+    TakeRequests();
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(p.folderList, &focus);
+    EXPECT_TRUE(TakeRequests().empty());
 }
 
 // Stand-in folder pages: the number of rows decides what is selected and where the upload

@@ -169,6 +169,11 @@ TEST_F(OperationsTest, ARightPressOnAListKeepsItsSelection) {
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(p.folderList->viewport(), &left);
     EXPECT_EQ(p.folderList->currentRow(), 3);
+    // A click is the user's pick: the files of that folder (旅行照片, 13) come up.
+    const auto requests = TakeRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].rfind("GET /wdwj.php?pid=1001&ml=13 ", 0), 0u);
+    EXPECT_EQ(p.FileCount(), 3);
 }
 
 }  // namespace
