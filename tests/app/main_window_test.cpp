@@ -3,10 +3,12 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -109,6 +111,33 @@ TEST_F(MainWindowTest, PopUpMenusListTheirItemsInOrder) {
         QStringList items;
         for (QAction* action : menu->actions()) items << action->text();
         EXPECT_EQ(items, m.items) << m.menu;
+    }
+}
+
+TEST_F(MainWindowTest, RightPressShowsTheListsMenuWithoutMovingTheSelection) {
+    MainWindow window(m_state);
+    window.show();
+    const struct {
+        const char* list;
+        const char* menu;
+    } lists[] = {{"列表框2", "目录"}, {"列表框3", "菜单"}};
+    for (const auto& l : lists) {
+        auto* list = window.findChild<QListWidget*>(QString::fromUtf8(l.list));
+        auto* menu = window.findChild<QMenu*>(QString::fromUtf8(l.menu));
+        list->clear();
+        list->addItems({"a", "b", "c"});
+        list->setCurrentRow(2);
+        const QPoint onFirstRow = list->visualItemRect(list->item(0)).center();
+        const QPoint global = list->viewport()->mapToGlobal(onFirstRow);
+        QMouseEvent press(QEvent::MouseButtonPress, onFirstRow, global, Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &press);
+        QContextMenuEvent context(QContextMenuEvent::Mouse, onFirstRow, global);
+        QCoreApplication::sendEvent(list->viewport(), &context);
+
+        EXPECT_TRUE(WaitUntil([&] { return menu->isVisible(); })) << l.menu;
+        EXPECT_EQ(list->currentRow(), 2) << l.list;
+        menu->hide();
     }
 }
 
