@@ -57,8 +57,9 @@ public:
     std::string PageIndex() const;
     void SetPageIndex(const std::string& text);
 
-    // Loads; safe to call from any thread. A later load waits for an earlier one of the same
-    // list, so a list never shows two loads mixed.
+    // Loads; safe to call from any thread. Each load fills its list in one step on the window
+    // thread, and an older load that finishes after a newer one is dropped, so a list never
+    // shows two loads mixed nor goes back to an older state.
     void LoadFolderList();
     void LoadFilePage();
 
