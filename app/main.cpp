@@ -17,14 +17,21 @@ int main(int argc, char* argv[]) {
     if (geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX")) {
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     }
+    // The embedded browsers take their language (file pickers, context menus) from the default
+    // locale, whatever the machine's own is.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
 
     // Qt's own texts (message box buttons, context menus) in Chinese.
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     QTranslator qtTranslator;
-    if (qtTranslator.load(QStringLiteral("qtbase_zh_CN"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (qtTranslator.load(QStringLiteral("qtbase_zh_CN"), translations)) {
         QApplication::installTranslator(&qtTranslator);
+    }
+    QTranslator webTranslator;
+    if (webTranslator.load(QStringLiteral("qtwebengine_zh_CN"), translations)) {
+        QApplication::installTranslator(&webTranslator);
     }
 
     yz::InstallDesktopHooks();
