@@ -105,7 +105,7 @@ TEST_F(LoginWindowTest, AcceptedSignInSetsTheSessionAndCloses) {
         EXPECT_EQ(GbkToUtf8(m_state.session.AccountName()), c.utf8Name);
         EXPECT_TRUE(WaitUntil([&] { return Caption() == "欢迎您回来：" + c.utf8Name; }));
         EXPECT_NE(Log().find("成功登录软件！"), std::string::npos);
-        EXPECT_EQ(m_desktop.ProgramEnds(), 0);
+        EXPECT_EQ(m_ended.Count(), 0);
         EXPECT_TRUE(m_desktop.Messages().empty());
     }
 }
@@ -185,7 +185,7 @@ TEST_F(LoginWindowTest, ClosingWithoutAnAccountEndsTheProgramWithNoFurtherReques
     EXPECT_NE(FirstRequest(before, "GET /ge.txt"), -1);
 
     window->close();
-    EXPECT_EQ(m_desktop.ProgramEnds(), 1);
+    EXPECT_EQ(m_ended.Count(), 1);
     RunEventsFor(300);
     EXPECT_EQ(ServiceRequests(*m_service), before);
 }

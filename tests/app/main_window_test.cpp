@@ -149,7 +149,7 @@ TEST_F(MainWindowTest, SignInThenFolderPageBeforeTheFirstFilePageAndALastRequest
     } ways[] = {{false, 0}, {true, 1}};
     for (const auto& way : ways) {
         ClearServiceRequests(*m_service);
-        const int endsBefore = m_desktop.ProgramEnds();
+        const int endsBefore = m_ended.Count();
         {
             MainWindow window(m_state);
             LoginDriver driver("demo", "demo123");
@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, SignInThenFolderPageBeforeTheFirstFilePageAndALastRequest
         // Destroying the closed window sends nothing more.
         EXPECT_EQ(ServiceRequests(*m_service),
                   std::vector<std::string>{"GET /guanli.php?pid=1 0\t"});
-        EXPECT_EQ(m_desktop.ProgramEnds() - endsBefore, way.programEnds);
+        EXPECT_EQ(m_ended.Count() - endsBefore, way.programEnds);
         m_state.session.SetAccountKey("");
     }
 }
@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, ClosingTheSignInWindowEndsTheProgramWithoutLoading) {
         MainWindow window(m_state);
         LoginDriver driver("", "");
         EXPECT_FALSE(window.Start());
-        EXPECT_EQ(m_desktop.ProgramEnds(), 1);
+        EXPECT_EQ(m_ended.Count(), 1);
     }
     RunEventsFor(300);
     const auto log = ServiceRequests(*m_service);

@@ -1,15 +1,9 @@
 #include "tests/browser/browser_fixture.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
-#include "net/desktop.h"
 #include "net/qt_gbk.h"
 #include "net/service_config.h"
 #include "net/text.h"
@@ -69,7 +63,7 @@ std::vector<std::string> BrowserPanel::ComboTexts() const {
 void BrowserTest::SetUpTestSuite() {
     s_service = std::make_unique<LocalService>();
     ASSERT_TRUE(s_service->Running());
-    setenv("YANZHOU_SERVICE_BASE", s_service->Base().c_str(), 1);
+    UseServiceBase(s_service->Base());
     SetRequestTimeouts(5, 5);
 }
 
@@ -77,26 +71,13 @@ void BrowserTest::TearDownTestSuite() { s_service.reset(); }
 
 void BrowserTest::SetUp() {
     ASSERT_TRUE(s_service && s_service->Running());
-    ASSERT_EQ(ReadPage(Base() + "/_test/reset"), "ok");
-    SetMessagePresenter([this](MessageKind kind, const std::string& text, const std::string&) {
-        m_desktop.messages.push_back(text);
-        if (m_desktop.onMessage) m_desktop.onMessage();
-        if (kind != MessageKind::Question) return true;
-        if (m_desktop.answers.empty()) return true;
-        const bool answer = m_desktop.answers.front();
-        m_desktop.answers.pop_front();
-        return answer;
-    });
-    SetBrowserOpener([this](const std::string& address) { m_desktop.opened.push_back(address); });
+    ASSERT_EQ(ServiceHook(*s_service, "/_test/reset"), "ok");
+    m_desktop.AnswerQuestionsWith(true);
     SignIn("demo", "demo123");
     m_panel = std::make_unique<BrowserPanel>(m_session);
 }
 
-void BrowserTest::TearDown() {
-    m_panel.reset();
-    SetMessagePresenter(nullptr);
-    SetBrowserOpener(nullptr);
-}
+void BrowserTest::TearDown() { m_panel.reset(); }
 
 void BrowserTest::SignIn(const std::string& name, const std::string& password) {
     const std::string answer =
@@ -109,43 +90,9 @@ void BrowserTest::SignIn(const std::string& name, const std::string& password) {
     TakeRequests();
 }
 
-std::vector<std::string> BrowserTest::TakeRequests() {
-    return SplitText(RemoveCrLf(ReadPage(Base() + "/_test/requests?clear=1")), "\n");
-}
+std::vector<std::string> BrowserTest::TakeRequests() { return TakeServiceRequests(*s_service); }
 
 std::string BrowserTest::Base() { return s_service->Base(); }
-
-bool PumpUntil(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 10000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-BaseOverride::BaseOverride(const std::string& base) : m_previous(ServiceBase()) {
-    setenv("YANZHOU_SERVICE_BASE", base.c_str(), 1);
-}
-
-BaseOverride::~BaseOverride() { setenv("YANZHOU_SERVICE_BASE", m_previous.c_str(), 1); }
-
-std::string LogEscaped(const std::string& bytes) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c < 0x20 || c == '%' || c >= 0x7f) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
 
 std::string SamplePage(const std::string& name) {
     const char* root = std::getenv("YANZHOU_TEST_DATA");

@@ -10,25 +10,19 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
-#include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "browser/file_browser.h"
 #include "net/session_state.h"
+#include "tests/support/desktop_recorder.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/local_service.h"
+#include "tests/support/service_base.h"
+#include "tests/support/service_log.h"
 
 namespace yz::test {
-
-// Answers questions from a queue (Yes when it is empty) and keeps every text shown.
-struct DesktopRecorder {
-    std::vector<std::string> messages;
-    std::deque<bool> answers;
-    std::vector<std::string> opened;
-    std::function<void()> onMessage;  // runs inside each box, e.g. to look at a window
-};
 
 // Controls as the main window hands them over, and what the hooks received.
 struct BrowserPanel {
@@ -75,26 +69,10 @@ class BrowserTest : public testing::Test {
     static std::string Base();
 
     SessionState m_session;
-    DesktopRecorder m_desktop;
+    DesktopRecorder m_desktop;  // questions are answered Yes unless queued otherwise
     std::unique_ptr<BrowserPanel> m_panel;
     static std::unique_ptr<LocalService> s_service;
 };
-
-// Runs window events until `done` holds or ten seconds pass; the result of `done`.
-bool PumpUntil(const std::function<bool()>& done);
-
-// Points the client at another base for a scope (a capture server), then back.
-class BaseOverride {
-  public:
-    explicit BaseOverride(const std::string& base);
-    ~BaseOverride();
-
-  private:
-    std::string m_previous;
-};
-
-// How the service's request log shows bytes: below 0x20, "%" and from 0x7f as %XX.
-std::string LogEscaped(const std::string& bytes);
 
 // The contents of a sample page under tests/data/browser.
 std::string SamplePage(const std::string& name);

@@ -61,7 +61,7 @@ TEST_F(FilePagingTest, FirstPageLeavesTheIndexAndTheTimerShowsItAgain) {
     // Within a second the timer shows the index store's page (the last there is).
     p.pageCombo->setCurrentIndex(0);
     p.timer->start(1000);
-    EXPECT_TRUE(PumpUntil([&] { return p.pageCombo->currentIndex() == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return p.pageCombo->currentIndex() == 1; }));
 
     p.nextPage->click();
     EXPECT_EQ(FilePagesRequested(), std::vector<std::string>{Page(11, "4")});

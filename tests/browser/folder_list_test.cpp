@@ -27,7 +27,7 @@ TEST_F(FolderListTest, StartUpLoadsFoldersOnAWorkerWhileTheFirstFilePageLoads) {
     });
     p.browser->SetPageAddress(FileListAddress(Base(), m_session.UserNo()));
     p.browser->LoadFilePage();
-    EXPECT_TRUE(PumpUntil([&] { return foldersDone.load(); }));
+    EXPECT_TRUE(WaitUntil([&] { return foldersDone.load(); }));
     worker.join();
 
     EXPECT_EQ(p.FolderTexts(),
@@ -74,7 +74,7 @@ TEST_F(FolderListTest, LoadsOnTwoThreadsAtOnceLeaveOneWholeList) {
         ++done;
     });
     p.browser->LoadFolderList();
-    EXPECT_TRUE(PumpUntil([&] { return done.load() == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return done.load() == 2; }));
     a.join();
     b.join();
     EXPECT_EQ(p.FolderIds(), (std::vector<int>{0, 11, 12, 13, 14}));
@@ -119,7 +119,7 @@ TEST_P(FolderListStandIn, SelectsTheSecondRowOrTheOnlyOne) {
     CaptureServer server(CaptureServer::Answer("", SamplePage(c.page)));
     ASSERT_TRUE(server.Listening());
     {
-        BaseOverride base(server.Base());
+        ServiceBaseOverride base(server.Base());
         p.browser->LoadFolderList();
     }
     EXPECT_EQ(p.FolderIds(), c.ids);
@@ -150,10 +150,10 @@ INSTANTIATE_TEST_SUITE_P(Pages, FolderListStandIn,
                                          StandInCase{"folders_hostile.htm", {0}, -1, nullptr}));
 
 TEST_F(FolderListTest, AnUnreachableServiceLeavesTheDefaultFolder) {
-    BaseOverride base("http://127.0.0.1:" + std::to_string(ClosedPort()));
+    ServiceBaseOverride base("http://127.0.0.1:" + std::to_string(ClosedPort()));
     m_panel->browser->LoadFolderList();
     EXPECT_EQ(m_panel->FolderIds(), std::vector<int>{0});
-    EXPECT_TRUE(m_desktop.messages.empty());
+    EXPECT_TRUE(m_desktop.MessageTexts().empty());
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(FolderWindowTest, ALevelThatMatchesNoEntryLeavesNoLevelSelected) {
     auto w = Open();
     // An attribute page that cannot be read names no parent.
     CaptureServer server(CaptureServer::Answer("", SamplePage("folders_three.htm")));
-    BaseOverride base(server.Base());
+    ServiceBaseOverride base(server.Base());
     Pick(*w, 2);  // 图片 (12); the stand-in page lists 0, 11, 12
     EXPECT_EQ(Ids(Levels(*w)), (std::vector<int>{0, 11}));
     EXPECT_EQ(Levels(*w)->currentIndex(), -1);
@@ -129,7 +129,7 @@ TEST_F(FolderWindowTest, CreatingPostsTheNameAsUtf8UnderTheCurrentFolderAndClose
     Control<QLineEdit>(*w, "编辑框2")->setText(QStringLiteral("新建 夹"));
     Control<QPushButton>(*w, "按钮1")->click();
 
-    EXPECT_EQ(m_desktop.messages, std::vector<std::string>{"创建成功！"});
+    EXPECT_EQ(m_desktop.MessageTexts(), std::vector<std::string>{"创建成功！"});
     EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_EQ(m_mainReloads, 1);
     const auto requests = TakeRequests();
@@ -162,7 +162,7 @@ TEST_F(FolderWindowTest, OpenedFromTheMainWindowACreateReloadsTheMainFolderList)
     poll.start(10);
     p.folderWindow->click();  // returns when the window has closed
     EXPECT_TRUE(sawWindow);
-    EXPECT_EQ(m_desktop.messages, std::vector<std::string>{"创建成功！"});
+    EXPECT_EQ(m_desktop.MessageTexts(), std::vector<std::string>{"创建成功！"});
     EXPECT_EQ(p.folderList->count(), 6);
     EXPECT_EQ(p.window.findChild<FolderWindow*>(), nullptr);
 }
@@ -179,10 +179,10 @@ class CreateAnswers : public FolderWindowTest,
 TEST_P(CreateAnswers, NeedThreeBytesWithoutLineBreaks) {
     auto w = Open();
     CaptureServer server(CaptureServer::Answer("", GetParam().answer));
-    BaseOverride base(server.Base());
+    ServiceBaseOverride base(server.Base());
     Control<QLineEdit>(*w, "编辑框2")->setText(QStringLiteral("x"));
     w->CreateFolder();
-    EXPECT_EQ(m_desktop.messages,
+    EXPECT_EQ(m_desktop.MessageTexts(),
               std::vector<std::string>{GetParam().created ? "创建成功！" : "创建失败！"});
     EXPECT_EQ(w->result(), GetParam().created ? QDialog::Accepted : QDialog::Rejected);
     EXPECT_EQ(m_mainReloads, GetParam().created ? 1 : 0);
@@ -197,9 +197,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, CreateAnswers,
 
 TEST_F(FolderWindowTest, CreatingWithAnUnreachableServiceFails) {
     auto w = Open();
-    BaseOverride base("http://127.0.0.1:" + std::to_string(ClosedPort()));
+    ServiceBaseOverride base("http://127.0.0.1:" + std::to_string(ClosedPort()));
     w->CreateFolder();
-    EXPECT_EQ(m_desktop.messages, std::vector<std::string>{"创建失败！"});
+    EXPECT_EQ(m_desktop.MessageTexts(), std::vector<std::string>{"创建失败！"});
     EXPECT_EQ(w->result(), QDialog::Rejected);
 }
 
@@ -224,7 +224,7 @@ TEST_P(ModifyRefusals, ComeInOrder) {
     Control<QLineEdit>(*w, "编辑框3")->setText(QString::fromUtf8(c.newName));
     TakeRequests();
     Control<QPushButton>(*w, "按钮5")->click();
-    EXPECT_EQ(m_desktop.messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(m_desktop.MessageTexts(), std::vector<std::string>{c.message});
     EXPECT_TRUE(TakeRequests().empty());
 }
 
@@ -243,7 +243,7 @@ TEST_F(FolderWindowTest, ModifyingSendsTheWholeBodyAsUtf8) {
     Control<QLineEdit>(*w, "编辑框3")->setText(QStringLiteral("相片"));
     TakeRequests();
     Control<QPushButton>(*w, "按钮5")->click();
-    EXPECT_EQ(m_desktop.messages, std::vector<std::string>{"修改成功！"});
+    EXPECT_EQ(m_desktop.MessageTexts(), std::vector<std::string>{"修改成功！"});
     const auto requests = TakeRequests();
     ASSERT_EQ(requests.size(), 1u);  // no list is reloaded
     EXPECT_EQ(requests[0], "POST /post/sz5.php?pid=" + m_session.AccountKey() + "&mlid=12 " +
@@ -251,12 +251,12 @@ TEST_F(FolderWindowTest, ModifyingSendsTheWholeBodyAsUtf8) {
                                "btn2=" + LogEscaped("相片") + "&btn1=14");
 
     // Moving a folder below its own sub-folder is refused by the service.
-    m_desktop.messages.clear();
+    m_desktop.ClearMessages();
     w->LoadFolderChoices();
     Pick(*w, 2);  // now 相片 (12), still holding 旅行照片 (13)
     Levels(*w)->setCurrentIndex(Levels(*w)->findData(13));
     Control<QPushButton>(*w, "按钮5")->click();
-    EXPECT_EQ(m_desktop.messages, std::vector<std::string>{"修改失败！"});
+    EXPECT_EQ(m_desktop.MessageTexts(), std::vector<std::string>{"修改失败！"});
 }
 
 TEST_F(FolderWindowTest, DeletingTheChosenFolder) {
@@ -265,21 +265,21 @@ TEST_F(FolderWindowTest, DeletingTheChosenFolder) {
 
     Folders(*w)->setCurrentIndex(0);
     del->click();
-    EXPECT_EQ(m_desktop.messages, std::vector<std::string>{"无法删除默认目录！"});
+    EXPECT_EQ(m_desktop.MessageTexts(), std::vector<std::string>{"无法删除默认目录！"});
     EXPECT_TRUE(TakeRequests().empty());
     EXPECT_EQ(m_session.CurrentFolderId(), 0);
 
-    m_desktop.messages.clear();
+    m_desktop.ClearMessages();
     Folders(*w)->setCurrentIndex(2);  // 图片 holds 旅行照片
     del->click();
-    EXPECT_EQ(m_desktop.messages, std::vector<std::string>{"该目录存在子目录，无法删除！"});
+    EXPECT_EQ(m_desktop.MessageTexts(), std::vector<std::string>{"该目录存在子目录，无法删除！"});
     EXPECT_EQ(m_session.CurrentFolderId(), 12);
     EXPECT_EQ(TakeRequests().size(), 1u);
 
-    m_desktop.messages.clear();
+    m_desktop.ClearMessages();
     Folders(*w)->setCurrentIndex(4);  // Software
     del->click();
-    EXPECT_EQ(m_desktop.messages, std::vector<std::string>{"删除成功！"});
+    EXPECT_EQ(m_desktop.MessageTexts(), std::vector<std::string>{"删除成功！"});
     EXPECT_EQ(Ids(Folders(*w)), (std::vector<int>{0, 11, 12, 13}));
     EXPECT_EQ(m_session.CurrentFolderId(), 11);  // the reload made the second row current
     EXPECT_EQ(m_mainReloads, 0);

@@ -20,7 +20,7 @@ class HostilePagesTest : public BrowserTest {
     void LoadBoth(const std::string& page) {
         CaptureServer server(CaptureServer::Answer("", page));
         ASSERT_TRUE(server.Listening());
-        BaseOverride base(server.Base());
+        ServiceBaseOverride base(server.Base());
         m_panel->browser->LoadFolderList();
         m_panel->browser->SetPageAddress(FileListAddress(server.Base(), "1001"));
         m_panel->browser->LoadFilePage();

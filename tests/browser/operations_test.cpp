@@ -34,19 +34,19 @@ TEST_F(OperationsTest, DeletingAFileAsksFirstAndNoSendsNothing) {
     p.fileList->setCurrentRow(3);
     const int id = FileIdAt(3);
 
-    m_desktop.answers = {false};
+    m_desktop.AnswerNextQuestions({false});
     p.browser->DeleteSelectedFile();
-    EXPECT_EQ(m_desktop.messages, std::vector<std::string>{"是否删除？"});
+    EXPECT_EQ(m_desktop.MessageTexts(), std::vector<std::string>{"是否删除？"});
     EXPECT_TRUE(TakeRequests().empty());
     EXPECT_EQ(p.FileCount(), 10);
 
     // Yes: the post, the message, then the first page of the folder selected in the folder list
     // (我的文档), whatever the page and folder shown before.
-    m_desktop.messages.clear();
-    m_desktop.answers = {true};
+    m_desktop.ClearMessages();
+    m_desktop.AnswerNextQuestions({true});
     p.browser->SetPageIndex("2");
     p.browser->DeleteSelectedFile();
-    EXPECT_EQ(m_desktop.messages, (std::vector<std::string>{"是否删除？", "删除成功！"}));
+    EXPECT_EQ(m_desktop.MessageTexts(), (std::vector<std::string>{"是否删除？", "删除成功！"}));
     const std::string ids = std::to_string(id);
     const auto requests = TakeRequests();
     ASSERT_EQ(requests.size(), 2u);
@@ -63,7 +63,7 @@ TEST_F(OperationsTest, AFileDeleteTheServiceRefusesShowsNothing) {
     p.fileList->clearSelection();
     p.fileList->setCurrentRow(-1);
     p.browser->DeleteSelectedFile();  // nothing selected: -1, which the service refuses
-    EXPECT_EQ(m_desktop.messages, std::vector<std::string>{"是否删除？"});
+    EXPECT_EQ(m_desktop.MessageTexts(), std::vector<std::string>{"是否删除？"});
     const auto requests = TakeRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].rfind("POST /post/scwj.php?pid=-1&zh=", 0), 0u);
@@ -87,14 +87,15 @@ TEST_P(FolderDelete, AsksRefusesTheDefaultFolderAndReloadsOnSuccess) {
     m_session.SetCurrentFolderId(11);
     p.folderList->setCurrentRow(c.row);
     TakeRequests();
-    m_desktop.answers = {c.answer};
+    m_desktop.AnswerNextQuestions({c.answer});
     // The success message comes only after the list was reloaded.
     size_t foldersWhenTold = 0;
-    m_desktop.onMessage = [&] { foldersWhenTold = static_cast<size_t>(p.folderList->count()); };
+    m_desktop.OnMessage(
+        [&](const std::string&) { foldersWhenTold = static_cast<size_t>(p.folderList->count()); });
 
     p.browser->DeleteSelectedFolder();
 
-    EXPECT_EQ(m_desktop.messages, c.messages);
+    EXPECT_EQ(m_desktop.MessageTexts(), c.messages);
     const auto requests = TakeRequests();
     EXPECT_EQ(Has(requests, "POST /post/scml.php?pid="), c.posted);
     EXPECT_EQ(m_session.CurrentFolderId(), c.currentFolderAfter);
@@ -143,7 +144,7 @@ TEST_F(OperationsTest, OpensGoToTheDefaultBrowser) {
     p.browser->OpenSelectedFolder();
     m_session.SetCurrentFolderId(12);
     p.openCurrent->click();
-    EXPECT_EQ(m_desktop.opened,
+    EXPECT_EQ(m_desktop.OpenedAddresses(),
               (std::vector<std::string>{
                   Base() + "/ym.php?pid=" + std::to_string(id), Base() + "/ym.php?pid=-1",
                   Base() + "/wdwj.php?pid=1001&ml=13", Base() + "/wdwj.php?pid=1001&ml=12"}));

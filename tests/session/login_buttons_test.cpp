@@ -23,7 +23,8 @@ TEST_F(LoginButtonsTest, RecoveryOpensTheServicePageInTheDefaultBrowser) {
     Silence(state);
     LoginWindow login(state);
     login.findChild<QPushButton*>("按钮3")->click();
-    EXPECT_EQ(m_opened.Items(), std::vector<std::string>{ServiceBase() + "/zhaohui.php"});
+    EXPECT_EQ(m_desktop.OpenedAddresses(),
+              std::vector<std::string>{ServiceBase() + "/zhaohui.php"});
 }
 
 struct Placement {

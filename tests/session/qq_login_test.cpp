@@ -87,7 +87,7 @@ TEST_F(QqLoginTest, AuthorisationInTheEmbeddedBrowserSignsInThroughTheQqButton) 
     EXPECT_EQ(browserRect, QRect(0, 0, 536, 432));
 
     // The poll filled the boxes and started SignIn with what the QQ answer gave.
-    ASSERT_TRUE(WaitFor([&] { return login.result() == QDialog::Accepted; }));
+    ASSERT_TRUE(WaitUntil([&] { return login.result() == QDialog::Accepted; }));
     EXPECT_EQ(login.AccountEdit()->text(), QStringLiteral("砚舟用户"));
     EXPECT_EQ(login.PasswordEdit()->text(), QStringLiteral("砚舟密码"));
     EXPECT_EQ(state.session.SignInSource(), 12);
@@ -96,7 +96,7 @@ TEST_F(QqLoginTest, AuthorisationInTheEmbeddedBrowserSignsInThroughTheQqButton) 
     EXPECT_EQ(state.session.UserNo(), "1002");
     EXPECT_FALSE(state.session.AccountKey().empty());
     EXPECT_EQ(Requests("/csx.php").size(), 1u);
-    EXPECT_TRUE(m_messages.Items().empty());
+    EXPECT_TRUE(m_desktop.MessageTexts().empty());
 }
 
 struct GrantCase {
@@ -127,7 +127,7 @@ TEST_F(QqLoginTest, PollIgnoresAnswersWithoutAFourthFieldAndSignsInWithOne) {
         ShowQqLoginWindow(state, login, 100);
         EXPECT_FALSE(driver.GaveUp()) << c.fields;
         if (c.signsIn) {
-            EXPECT_TRUE(WaitFor([&] { return login.result() == QDialog::Accepted; })) << c.fields;
+            EXPECT_TRUE(WaitUntil([&] { return login.result() == QDialog::Accepted; })) << c.fields;
             EXPECT_EQ(state.session.SignInSource(), 12) << c.fields;
             EXPECT_EQ(login.AccountEdit()->text(), QStringLiteral("demo")) << c.fields;
             EXPECT_EQ(Requests("/qdlxx.php").size(), 1u) << "polling stops once answered";

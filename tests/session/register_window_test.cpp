@@ -59,9 +59,9 @@ TEST_F(RegisterWindowTest, RefusedFormsKeepTheWindowOpenAndTheLoginBoxesAsTheyWe
         RegisterWindow window(login);
         window.show();
         Hook("/_test/requests?clear=1");
-        const size_t before = m_messages.Count();
+        const size_t before = m_desktop.MessageTexts().size();
         Fill(window, c.account, c.password, c.confirmation);
-        const auto all = m_messages.Items();
+        const auto all = m_desktop.MessageTexts();
         EXPECT_EQ(std::vector<std::string>(all.begin() + before, all.end()), c.messages) << c.what;
         EXPECT_EQ(Requests("/zc.php").size(), c.posted ? 1u : 0u) << c.what;
         EXPECT_TRUE(window.isVisible()) << c.what;
@@ -80,7 +80,7 @@ TEST_F(RegisterWindowTest, UnreachableServiceShowsNothingAndKeepsTheWindow) {
     setenv("YANZHOU_SERVICE_BASE", "http://127.0.0.1:1", 1);  // nothing listens there
     Fill(window, "newbie", "Secret1", "Secret1");
     setenv("YANZHOU_SERVICE_BASE", base.c_str(), 1);
-    EXPECT_EQ(m_messages.Count(), 0u);
+    EXPECT_EQ(m_desktop.MessageTexts().size(), 0u);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(login.AccountEdit()->text().isEmpty());
 }
@@ -96,7 +96,7 @@ TEST_F(RegisterWindowTest, ChineseAccountIsRegisteredAndCanSignInRightAway) {
     const QString password = QStringLiteral("船桨Ab");
     Fill(window, account, password, password);
 
-    EXPECT_EQ(m_messages.Items(), std::vector<std::string>{"帐号注册成功！"});
+    EXPECT_EQ(m_desktop.MessageTexts(), std::vector<std::string>{"帐号注册成功！"});
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(login.AccountEdit()->text(), account);
@@ -113,7 +113,7 @@ TEST_F(RegisterWindowTest, ChineseAccountIsRegisteredAndCanSignInRightAway) {
 
     // What the boxes now hold signs in.
     login.StartSignIn();
-    EXPECT_TRUE(WaitFor([&] { return login.result() == QDialog::Accepted; }));
+    EXPECT_TRUE(WaitUntil([&] { return login.result() == QDialog::Accepted; }));
     EXPECT_FALSE(state.session.AccountKey().empty());
     EXPECT_EQ(state.session.AccountName(), Gbk("新舟客"));
 }

@@ -29,7 +29,8 @@ class WatchdogTest : public SessionFixture {
         m_timer.stop();
         m_release = true;
         // Let checks already started finish before the recorders go.
-        Spin(300);
+        RunEventsFor(300);
+        m_desktop.OnMessage({});  // it points into this test, which goes before the recorders
         SessionFixture::TearDown();
     }
 
@@ -47,15 +48,15 @@ class WatchdogTest : public SessionFixture {
     }
 
     std::unique_ptr<SessionWatchdog> Watch() {
-        return std::make_unique<SessionWatchdog>(m_state, &m_timer, [this] { m_ended.Add("end"); });
+        return std::make_unique<SessionWatchdog>(m_state, &m_timer, [this] { m_ended.Record(); });
     }
 
     // The first message box stays open until m_release is set (at the latest by TearDown).
     void HoldMessages() {
-        m_onMessage = [this](const std::string&) {
+        m_desktop.OnMessage([this](const std::string&) {
             ++m_shown;
             while (!m_release) std::this_thread::yield();
-        };
+        });
     }
 
     size_t Checks() { return Requests("/sc/index1.php?zh=").size(); }
@@ -69,26 +70,26 @@ class WatchdogTest : public SessionFixture {
 
 TEST_F(WatchdogTest, TicksBeforeSignInSendNothing) {
     auto watchdog = Watch();
-    ASSERT_TRUE(WaitFor([&] { return m_ticks >= 10; }));
-    Spin(100);
+    ASSERT_TRUE(WaitUntil([&] { return m_ticks >= 10; }));
+    RunEventsFor(100);
     EXPECT_EQ(Checks(), 0u);
-    EXPECT_EQ(m_ended.Count(), 0u);
+    EXPECT_EQ(m_ended.Count(), 0);
 }
 
 TEST_F(WatchdogTest, ValidKeyKeepsWatchingAndSignInElsewhereEndsTheProgramOnce) {
     SignIn();
     auto watchdog = Watch();
-    ASSERT_TRUE(WaitFor([&] { return Checks() >= 5; }));
-    EXPECT_EQ(m_ended.Count(), 0u);
-    EXPECT_EQ(m_messages.Count(), 0u);
+    ASSERT_TRUE(WaitUntil([&] { return Checks() >= 5; }));
+    EXPECT_EQ(m_ended.Count(), 0);
+    EXPECT_EQ(m_desktop.MessageTexts().size(), 0u);
     EXPECT_TRUE(m_timer.isActive());
 
     Hook("/_test/signin-elsewhere?name=demo");
-    ASSERT_TRUE(WaitFor([&] { return m_ended.Count() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return m_ended.Count() > 0; }));
     EXPECT_FALSE(m_timer.isActive());
-    Spin(300);
-    EXPECT_EQ(m_messages.Items(), std::vector<std::string>{kSignedInElsewhereMessage});
-    EXPECT_EQ(m_ended.Count(), 1u);
+    RunEventsFor(300);
+    EXPECT_EQ(m_desktop.MessageTexts(), std::vector<std::string>{kSignedInElsewhereMessage});
+    EXPECT_EQ(m_ended.Count(), 1);
 }
 
 TEST_F(WatchdogTest, ChecksThatOverlapEndTheProgramOnlyOnce) {
@@ -97,20 +98,20 @@ TEST_F(WatchdogTest, ChecksThatOverlapEndTheProgramOnlyOnce) {
     // The first check to decide holds its message box open until the others have decided too.
     HoldMessages();
     auto watchdog = Watch();
-    ASSERT_TRUE(WaitFor([&] { return m_shown >= 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return m_shown >= 1; }));
     EXPECT_FALSE(m_timer.isActive());
     // Ticks that were already under way when the timer stopped.
     const size_t before = Checks();
     m_timer.start();
-    ASSERT_TRUE(WaitFor([&] { return Checks() >= before + 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return Checks() >= before + 3; }));
     m_timer.stop();
-    Spin(100);
-    EXPECT_EQ(m_ended.Count(), 0u) << "the program ends after the message, not before";
+    RunEventsFor(100);
+    EXPECT_EQ(m_ended.Count(), 0) << "the program ends after the message, not before";
     m_release = true;
-    ASSERT_TRUE(WaitFor([&] { return m_ended.Count() > 0; }));
-    Spin(300);
+    ASSERT_TRUE(WaitUntil([&] { return m_ended.Count() > 0; }));
+    RunEventsFor(300);
     EXPECT_EQ(m_shown, 1);
-    EXPECT_EQ(m_ended.Count(), 1u);
+    EXPECT_EQ(m_ended.Count(), 1);
 }
 
 TEST_F(WatchdogTest, CheckOutlivingTheWatchdogDoesNotEndTheProgram) {
@@ -118,11 +119,11 @@ TEST_F(WatchdogTest, CheckOutlivingTheWatchdogDoesNotEndTheProgram) {
     Hook("/_test/signin-elsewhere?name=demo");
     HoldMessages();
     auto watchdog = Watch();
-    ASSERT_TRUE(WaitFor([&] { return m_shown >= 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return m_shown >= 1; }));
     watchdog.reset();  // MainWindow went first, by another path
     m_release = true;
-    Spin(300);
-    EXPECT_EQ(m_ended.Count(), 0u);
+    RunEventsFor(300);
+    EXPECT_EQ(m_ended.Count(), 0);
 }
 
 }  // namespace
