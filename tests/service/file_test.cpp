@@ -1,8 +1,7 @@
 // The file list pages through the client's row cut, a file's page and download, file delete.
 #include <gmock/gmock.h>
-#include <openssl/evp.h>
 
-#include <cstdio>
+#include <QCryptographicHash>
 
 #include "net/encoding.h"
 #include "net/text.h"
@@ -14,17 +13,11 @@ namespace {
 
 using FileTest = ServiceTest;
 
+// Worked out apart from the service's own digest code, so that a fault there shows.
 std::string Md5Hex(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
-    std::string out;
-    char hex[3];
-    for (unsigned int i = 0; i < length; ++i) {
-        std::snprintf(hex, sizeof hex, "%02x", digest[i]);
-        out += hex;
-    }
-    return out;
+    return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Md5)
+        .toHex()
+        .toStdString();
 }
 
 TEST_F(FileTest, PagesCountAndCutRows) {
