@@ -9,6 +9,7 @@
 #include "net/regex_scan.h"
 #include "net/text.h"
 #include "net/web_request.h"
+#include "tests/net/capture_fixture.h"
 #include "tests/support/capture_server.h"
 
 namespace yz {
@@ -42,19 +43,7 @@ void ScrapeFindsNothing(const std::string& page) {
     EXPECT_FALSE(Utf8ToGbk(page).empty());
 }
 
-class BadAnswerTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_server.Listening());
-        ProcessCookies().Clear();
-        SetRequestTimeouts(5, 5);
-    }
-    void TearDown() override {
-        ProcessCookies().Clear();
-        SetRequestTimeouts(60, 60);
-    }
-    CaptureServer m_server;
-};
+using BadAnswerTest = test::CaptureTest;
 
 TEST_F(BadAnswerTest, A50MegabytePageIsReadWholeAndScrapedToNothing) {
     const std::string page(50u << 20, 'a');

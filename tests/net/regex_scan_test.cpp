@@ -8,6 +8,7 @@
 
 #include "net/encoding.h"
 #include "net/literal_chain.h"
+#include "tests/net/random_words.h"
 
 namespace yz {
 namespace {
@@ -78,17 +79,9 @@ TEST(LiteralChain, AgreesWithTheEngineOnPages) {
 
 TEST(LiteralChain, AgreesWithTheEngineOnRandomPagesAndPatterns) {
     // Small alphabets make overlaps, repeats and missing pieces common.
-    const std::string alphabet = "ab\n\xD6";
-    uint32_t state = 7;
-    auto next = [&](uint32_t bound) {
-        state = state * 1103515245u + 12345u;
-        return (state >> 8) % bound;
-    };
-    auto word = [&](uint32_t maxLength) {
-        std::string w;
-        for (uint32_t n = next(maxLength + 1); n > 0; --n) w += alphabet[next(alphabet.size())];
-        return w;
-    };
+    test::RandomWords random("ab\n\xD6", 7);
+    auto next = [&](uint32_t bound) { return random.Next(bound); };
+    auto word = [&](uint32_t maxLength) { return random.Word(maxLength); };
     for (int round = 0; round < 3000; ++round) {
         const std::string page = word(40);
         std::string pattern = word(3);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/net/random_words.h"
+
 namespace yz {
 namespace {
 
@@ -73,17 +75,9 @@ int NaiveFind(const std::string& text, const std::string& what, int start) {
 
 TEST(FindText, AgreesWithACharacterByCharacterSearchOnRandomText) {
     // Bytes that are lead bytes, second bytes and separators at once make boundaries matter.
-    const std::string alphabet = "a|\xD6\xBB";
-    uint32_t state = 3;
-    auto next = [&](uint32_t bound) {
-        state = state * 1103515245u + 12345u;
-        return (state >> 8) % bound;
-    };
-    auto word = [&](uint32_t maxLength) {
-        std::string w;
-        for (uint32_t n = next(maxLength + 1); n > 0; --n) w += alphabet[next(alphabet.size())];
-        return w;
-    };
+    test::RandomWords random("a|\xD6\xBB", 3);
+    auto next = [&](uint32_t bound) { return random.Next(bound); };
+    auto word = [&](uint32_t maxLength) { return random.Word(maxLength); };
     for (int round = 0; round < 20000; ++round) {
         const std::string text = word(24);
         const std::string what = word(3);

@@ -9,6 +9,7 @@
 
 #include "net/cookie_store.h"
 #include "net/window_thread.h"
+#include "tests/net/capture_fixture.h"
 #include "tests/support/capture_server.h"
 
 namespace yz {
@@ -24,23 +25,11 @@ const std::string kAccept =
 const std::string kNoCache = "Cache-Control: no-cache\r\nPragma: no-cache\r\n";
 const std::string kFailure(255, '\0');
 
-// Every test starts with an empty process-wide cookie store and short timeouts.
-class WebRequestTest : public ::testing::Test {
+class WebRequestTest : public test::CaptureTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_server.Listening());
-        ProcessCookies().Clear();
-        SetRequestTimeouts(5, 5);
-    }
-    void TearDown() override {
-        ProcessCookies().Clear();
-        SetRequestTimeouts(60, 60);
-    }
     std::string Host() const {
         return "Host: 127.0.0.1:" + std::to_string(m_server.Port()) + "\r\n";
     }
-
-    CaptureServer m_server;
 };
 
 TEST_F(WebRequestTest, GetGoesOutWithTheDefaultHeadersInOrder) {
