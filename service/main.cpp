@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,10 +87,13 @@ int main(int argc, char** argv) {
     std::thread stopper([&server, &listenEnded, stopSignals, parent] {
         const timespec tick{0, 200'000'000};
         while (!listenEnded) {
-            if (sigtimedwait(&stopSignals, nullptr, &tick) > 0 || getppid() != parent) {
-                server.stop();
-                return;
-            }
+            if (sigtimedwait(&stopSignals, nullptr, &tick) > 0 || getppid() != parent) break;
+        }
+        // A stop that comes before the server has started listening does nothing, so it is
+        // repeated until the listening has really ended.
+        while (!listenEnded) {
+            server.stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
     server.listen_after_bind();

@@ -1,7 +1,5 @@
 // The command-line contract the fixtures and the demo script rely on.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 
 #include "net/web_request.h"
 #include "tests/support/local_service.h"
@@ -14,12 +12,16 @@ TEST(ServiceProcess, AnswersOnItsPortAndStopsCleanlyOnSigterm) {
     ASSERT_TRUE(service.Running());
     EXPECT_EQ(ReadPage(service.Base() + "/ge.txt"), "16|http://127.0.0.1/new");
 
-    // Stopped and reaped here; the fixture's own stop then finds nothing left to do.
-    ASSERT_EQ(kill(service.Pid(), SIGTERM), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(service.Pid(), &status, 0), service.Pid());
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(service.Stop());
+}
+
+TEST(ServiceProcess, StopsEvenWhenTheStopComesRightAfterItSaysItListens) {
+    // The stop may arrive before the server has entered its accept loop; it must still end.
+    for (int round = 0; round < 20; ++round) {
+        LocalService service;
+        ASSERT_TRUE(service.Running());
+        EXPECT_TRUE(service.Stop()) << "round " << round;
+    }
 }
 
 }  // namespace

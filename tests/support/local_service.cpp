@@ -25,8 +25,9 @@ LocalService::LocalService(std::vector<std::string> extraArgs) {
     m_pid = fork();
     if (m_pid == 0) {
         dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
+        // Nothing of the test process (its pipes, the web engine's sockets) stays open in the
+        // service.
+        close_range(3, ~0U, 0);
         std::vector<std::string> args{bin, "--host", "127.0.0.1", "--port", "0"};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::vector<char*> argv;
@@ -54,12 +55,25 @@ LocalService::LocalService(std::vector<std::string> extraArgs) {
     if (m_port <= 0) std::fprintf(stderr, "the service did not start: %s\n", line.c_str());
 }
 
-LocalService::~LocalService() {
-    if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
+LocalService::~LocalService() { Stop(); }
+
+bool LocalService::Stop() {
+    if (m_pid <= 0) return false;
+    const pid_t pid = m_pid;
+    m_pid = -1;
+    kill(pid, SIGTERM);
+    // A service that does not stop within a few seconds must not hold the test up forever.
+    int status = 0;
+    for (int i = 0; i < 100; ++i) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (done < 0) return false;  // not our child any more: nothing to wait for or kill
+        usleep(50'000);
     }
+    std::fprintf(stderr, "the service did not stop on SIGTERM; killing it\n");
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
 }
 
 std::string LocalService::Base() const { return "http://127.0.0.1:" + std::to_string(m_port); }

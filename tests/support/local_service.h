@@ -17,6 +17,9 @@ public:
     LocalService& operator=(const LocalService&) = delete;
 
     bool Running() const { return m_port > 0; }
+    // Sends SIGTERM and waits; true when the service ended by itself with status 0 within a few
+    // seconds (otherwise it is killed). The destructor does the same.
+    bool Stop();
     int Port() const { return m_port; }
     pid_t Pid() const { return m_pid; }
     // "http://127.0.0.1:PORT"
