@@ -38,8 +38,8 @@ void InstallAccountRoutes(httplib::Server& server, Service& service) {
         SendBytes(res, tokens ? *tokens : "0");
     });
 
-    // Body "zh1=<UTF-8 name>&mm1=<pw>&cfmm1=<pw>&xcfmm1=1". Every answer is a short text; the
-    // client counts any non-empty one as done, so the refusals are worded for a browser.
+    // Body "zh1=<UTF-8 name>&mm1=<pw>&cfmm1=<pw>&xcfmm1=1". Answers "1" when registered; a
+    // refusal is a short Chinese text without the digit 1, which the client shows as it is.
     server.Post("/zc.php", [&service](const httplib::Request& req, httplib::Response& res) {
         const RawFields form(req.body);
         const std::string name = form.Get("zh1");

@@ -49,6 +49,17 @@ void InstallTestRoutes(httplib::Server& server, Service& service) {
                    SendBytes(res, std::to_string(account->userNo) + "x" + key, "text/plain");
                });
 
+    // "?path=/csx.php": answers to that path wait until "/_test/release?path=/csx.php" (or 30
+    // seconds), so a test can act while the client still waits for its answer.
+    server.Get("/_test/hold", [&service](const httplib::Request& req, httplib::Response& res) {
+        service.Hold(req.get_param_value("path"));
+        SendBytes(res, "ok", "text/plain");
+    });
+    server.Get("/_test/release", [&service](const httplib::Request& req, httplib::Response& res) {
+        service.Release(req.get_param_value("path"));
+        SendBytes(res, "ok", "text/plain");
+    });
+
     // Back to the seed: accounts, folders, files, keys and QQ grants (the log stays).
     server.Get("/_test/reset", [&service](const httplib::Request&, httplib::Response& res) {
         auto lock = service.Lock();

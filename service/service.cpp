@@ -1,5 +1,6 @@
 #include "service/service.h"
 
+#include <chrono>
 #include <cstdio>
 #include <random>
 
@@ -70,8 +71,28 @@ void SendBytes(httplib::Response& res, const std::string& bytes, const char* con
     res.set_content(bytes, contentType);
 }
 
+void Service::Hold(const std::string& path) {
+    std::lock_guard lock(m_holdMutex);
+    m_heldPaths.insert(path);
+}
+
+void Service::Release(const std::string& path) {
+    {
+        std::lock_guard lock(m_holdMutex);
+        m_heldPaths.erase(path);
+    }
+    m_released.notify_all();
+}
+
+void Service::WaitWhileHeld(const std::string& path) {
+    std::unique_lock lock(m_holdMutex);
+    m_released.wait_for(lock, std::chrono::seconds(30),
+                        [&] { return m_heldPaths.count(path) == 0; });
+}
+
 void Service::Install(httplib::Server& server) {
-    server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        WaitWhileHeld(req.path);
         if (CookieValue(req, kSessionCookie).empty()) {
             res.set_header("Set-Cookie",
                            std::string(kSessionCookie) + "=" + NewSessionId() + "; path=/");

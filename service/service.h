@@ -3,8 +3,10 @@
 // the options, behind one mutex. Install() puts every route on an httplib server.
 #include <httplib.h>
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "service/model.h"
@@ -42,12 +44,22 @@ class Service {
     // Back to the seed: used by tests that share one service.
     void Reset();
 
+    // Answers to `path` wait until it is released (tests: a request still on its way).
+    void Hold(const std::string& path);
+    void Release(const std::string& path);
+    // Waits while `path` is held, at most 30 seconds.
+    void WaitWhileHeld(const std::string& path);
+
   private:
     Options m_options;
     std::mutex m_mutex;
     Store m_store;
     std::map<std::string, QqGrant> m_qqGrants;  // session cookie -> account
     RequestLog m_log;
+
+    std::mutex m_holdMutex;
+    std::condition_variable m_released;
+    std::set<std::string> m_heldPaths;
 };
 
 // Helpers shared by the route files.
