@@ -16,7 +16,6 @@
 #include "app/sign_in.h"
 #include "app/update_check.h"
 #include "app/widget_place.h"
-#include "app/worker_set.h"
 #include "net/desktop.h"
 #include "net/qt_gbk.h"
 #include "net/service_config.h"
@@ -39,7 +38,6 @@ struct LoginWindow::Impl {
     QLineEdit* account = nullptr;
     QLineEdit* password = nullptr;
     QCheckBox* remember = nullptr;
-    WorkerSet workers;  // declared last: waited for before the controls go
 };
 
 namespace {
@@ -48,6 +46,8 @@ void RestoreAndCheckUpdate(QPointer<LoginWindow> window, AppState& state,
                            const std::string& iniPath) {
     const RestoredCredentials restored = RestoreCredentials(
         DecryptCredentials(ReadIniValue(iniPath, kCredentialsSection, kCredentialsKey)));
+    // Closed without an account: the program is ending and nothing more may happen.
+    if (ProgramEndRequested()) return;
     if (restored.remember) {
         RunOnWindowThread([&] {
             if (!window) return;
@@ -58,7 +58,9 @@ void RestoreAndCheckUpdate(QPointer<LoginWindow> window, AppState& state,
         });
     }
 
+    if (ProgramEndRequested()) return;
     const UpdateCheck update = InterpretUpdateFile(BytesToText(ReadPage(UpdateFileAddress())));
+    if (ProgramEndRequested()) return;
     switch (update.kind) {
         case UpdateCheck::Kind::UpToDate:
             AppendLog(state, kUpToDateLogLine);
@@ -85,6 +87,8 @@ void SignInOnWorker(QPointer<LoginWindow> window, AppState& state, const std::st
     if (!open) return;
 
     const SignInAnswer answer = SignIn(form, iniPath);
+    // The window was closed without an account while the answer was on its way.
+    if (ProgramEndRequested()) return;
     if (!answer.accepted) {
         ShowInfo(kSignInFailedMessage);
         return;
@@ -94,7 +98,7 @@ void SignInOnWorker(QPointer<LoginWindow> window, AppState& state, const std::st
     RunOnWindowThread([&] {
         // A second sign-in that was already under way when the first closed the window
         // changes nothing.
-        if (!window || window->result() == QDialog::Accepted) return;
+        if (!window || window->result() == QDialog::Accepted || ProgramEndRequested()) return;
         accountName = QStringToGbk(window->AccountEdit()->text());
         state.session.SetUserNo(answer.userNo);
         state.session.SetAccountKey(answer.accountKey);
@@ -142,15 +146,14 @@ LoginWindow::LoginWindow(AppState& state, QWidget* parent)
     ReadPage(ServiceBase() + "/guanli.php?pid=1");
     QPointer<LoginWindow> self(this);
     AppState& appState = m_impl->state;
-    m_impl->workers.Start([self, &appState, ini = CredentialsFilePath()] {
+    appState.background.Start([self, &appState, ini = CredentialsFilePath()] {
         RestoreAndCheckUpdate(self, appState, ini);
     });
 }
 
-LoginWindow::~LoginWindow() {
-    m_impl->workers.WaitAll();
-    delete m_impl;
-}
+// The workers are not waited for: MainWindow goes on loading as soon as this window is gone,
+// even while the update check or a second sign-in still waits for its answer.
+LoginWindow::~LoginWindow() { delete m_impl; }
 
 QLineEdit* LoginWindow::AccountEdit() const { return m_impl->account; }
 QLineEdit* LoginWindow::PasswordEdit() const { return m_impl->password; }
@@ -159,7 +162,7 @@ QCheckBox* LoginWindow::RememberBox() const { return m_impl->remember; }
 void LoginWindow::StartSignIn() {
     QPointer<LoginWindow> self(this);
     AppState& appState = m_impl->state;
-    m_impl->workers.Start(
+    appState.background.Start(
         [self, &appState, ini = CredentialsFilePath()] { SignInOnWorker(self, appState, ini); });
 }
 

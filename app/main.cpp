@@ -10,6 +10,7 @@
 
 #include "app/app_state.h"
 #include "app/main_window.h"
+#include "app/program_end.h"
 #include "app/qt_hooks.h"
 
 int main(int argc, char* argv[]) {
@@ -37,7 +38,9 @@ int main(int argc, char* argv[]) {
     yz::InstallDesktopHooks();
     yz::AppState state;
     yz::MainWindow window(state);
-    if (!window.Start()) return 0;
+    // An end asked for before the event loop runs (the watchdog may decide while the first
+    // pages load) would be lost by the loop, so it is honoured here.
+    if (!window.Start() || yz::ProgramEndRequested()) return 0;
     window.show();
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "app/program_end.h"
 
 #include <QCoreApplication>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -10,6 +11,7 @@ namespace {
 
 std::mutex g_mutex;
 std::function<void()> g_ender;
+std::atomic<bool> g_endRequested{false};
 
 void DefaultEnd() {
     if (QCoreApplication::instance()) {
@@ -24,6 +26,7 @@ void DefaultEnd() {
 }  // namespace
 
 void EndProgram() {
+    g_endRequested = true;
     std::function<void()> ender;
     {
         std::lock_guard lock(g_mutex);
@@ -39,6 +42,9 @@ void EndProgram() {
 void SetProgramEnder(std::function<void()> ender) {
     std::lock_guard lock(g_mutex);
     g_ender = std::move(ender);
+    g_endRequested = false;
 }
+
+bool ProgramEndRequested() { return g_endRequested; }
 
 }  // namespace yz

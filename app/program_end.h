@@ -9,7 +9,13 @@ namespace yz {
 // returns and cleans up), or exits the process at once when no application object exists.
 void EndProgram();
 
-// Replaces what EndProgram does; an empty function restores the default.
+// Replaces what EndProgram does; an empty function restores the default. Starts a fresh life
+// of the program as well: the end is no longer requested.
 void SetProgramEnder(std::function<void()> ender);
+
+// True once EndProgram has been called. Asking to leave the event loops does nothing to a loop
+// that has not started yet, and work that finishes after the end was asked for (a sign-in answer
+// or an update question that comes late) must not go on as if nothing had happened.
+bool ProgramEndRequested();
 
 }  // namespace yz

@@ -7,7 +7,24 @@ namespace yz {
 
 WorkerSet::~WorkerSet() { WaitAll(); }
 
+std::vector<WorkerSet::Worker> WorkerSet::TakeFinished(bool* pending) {
+    std::vector<Worker> finished;
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_workers.begin(); it != m_workers.end();) {
+        if (it->done->load()) {
+            finished.push_back(std::move(*it));
+            it = m_workers.erase(it);
+        } else {
+            if (pending) *pending = true;
+            ++it;
+        }
+    }
+    return finished;
+}
+
 void WorkerSet::Start(std::function<void()> work) {
+    // Finished workers are joined as new ones come, so a long session keeps no pile of them.
+    for (auto& worker : TakeFinished(nullptr)) worker.thread.join();
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::thread thread([work = std::move(work), done] {
         work();
@@ -19,21 +36,8 @@ void WorkerSet::Start(std::function<void()> work) {
 
 void WorkerSet::WaitAll() {
     for (;;) {
-        std::vector<Worker> finished;
         bool pending = false;
-        {
-            std::lock_guard lock(m_mutex);
-            for (auto it = m_workers.begin(); it != m_workers.end();) {
-                if (it->done->load()) {
-                    finished.push_back(std::move(*it));
-                    it = m_workers.erase(it);
-                } else {
-                    pending = true;
-                    ++it;
-                }
-            }
-        }
-        for (auto& worker : finished) worker.thread.join();
+        for (auto& worker : TakeFinished(&pending)) worker.thread.join();
         if (!pending) return;
         if (QCoreApplication::instance() &&
             QThread::currentThread() == QCoreApplication::instance()->thread()) {

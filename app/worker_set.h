@@ -28,6 +28,10 @@ class WorkerSet {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;
     };
+    // Removes the finished workers and hands them over for joining; `pending` (when given) is
+    // set when some are still running.
+    std::vector<Worker> TakeFinished(bool* pending);
+
     std::mutex m_mutex;
     std::vector<Worker> m_workers;
 };

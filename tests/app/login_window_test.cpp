@@ -14,6 +14,8 @@
 #include "app/update_check.h"
 #include "net/encoding.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/capture_server.h"
+#include "tests/support/service_base.h"
 
 namespace yz::test {
 namespace {
@@ -104,7 +106,7 @@ TEST_F(LoginWindowTest, AcceptedSignInSetsTheSessionAndCloses) {
         EXPECT_EQ(m_state.session.AccountKey().size(), 16u);
         EXPECT_EQ(GbkToUtf8(m_state.session.AccountName()), c.utf8Name);
         EXPECT_TRUE(WaitUntil([&] { return Caption() == "欢迎您回来：" + c.utf8Name; }));
-        EXPECT_NE(Log().find("成功登录软件！"), std::string::npos);
+        EXPECT_TRUE(WaitUntil([&] { return Log().find("成功登录软件！") != std::string::npos; }));
         EXPECT_EQ(m_ended.Count(), 0);
         EXPECT_TRUE(m_desktop.Messages().empty());
     }
@@ -148,6 +150,7 @@ TEST_F(LoginWindowTest, RememberedCredentialsComeBackOnlyWhenAsked) {
         {QStringLiteral("砚舟用户"), QStringLiteral("砚舟密码"), true, QStringLiteral("砚舟用户"),
          QStringLiteral("砚舟密码"), true},
         {"demo", "demo123", false, "", "", false},
+        {"demo", "wrong", false, "", "", false},               // forgotten, whatever the answer
         {"demo", "", true, "", "", true},                      // one part: box checked, boxes empty
         {QStringLiteral("a切割b"), "pw", true, "", "", true},  // three parts
     };
@@ -188,6 +191,54 @@ TEST_F(LoginWindowTest, ClosingWithoutAnAccountEndsTheProgramWithNoFurtherReques
     EXPECT_EQ(m_ended.Count(), 1);
     RunEventsFor(300);
     EXPECT_EQ(ServiceRequests(*m_service), before);
+}
+
+TEST_F(LoginWindowTest, ClosedWhileItsAnswersAreOnTheirWayNothingMoreHappens) {
+    // Without the close, the version file would ask about an update and the sign-in would be
+    // accepted.
+    StartService({"--version-file-text", "16|http://update.example/new.exe"});
+    m_desktop.AnswerQuestionsWith(true);
+    ServiceHook(*m_service, "/_test/hold?path=/ge.txt");
+    ServiceHook(*m_service, "/_test/hold?path=/csx.php");
+    {
+        LoginWindow window(m_state);
+        window.show();
+        window.AccountEdit()->setText("demo");
+        window.PasswordEdit()->setText("demo123");
+        window.findChild<QPushButton*>(QStringLiteral("按钮1"))->click();
+        RunEventsFor(200);
+        window.close();
+        EXPECT_EQ(m_ended.Count(), 1);
+        ServiceHook(*m_service, "/_test/release?path=/ge.txt");
+        ServiceHook(*m_service, "/_test/release?path=/csx.php");
+        m_state.background.WaitAll();
+        EXPECT_NE(window.result(), QDialog::Accepted);
+    }
+    RunEventsFor(100);
+    EXPECT_TRUE(m_desktop.Messages().empty());
+    EXPECT_TRUE(m_desktop.OpenedAddresses().empty());
+    EXPECT_EQ(m_state.session.AccountKey(), "");
+    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(m_ended.Count(), 1);
+}
+
+TEST_F(LoginWindowTest, ShortOrTokenlessAnswersAreRefusedThroughTheWindow) {
+    CaptureServer server;
+    ServiceBaseOverride base(server.Base());
+    const std::string answers[] = {"abc", "ab\r\n\r\n", "1001", "1001x", "x1234"};
+    for (const std::string& answer : answers) {
+        server.SetResponse(CaptureServer::Answer("", answer));
+        ResetSession();
+        auto window = OpenWindow();
+        m_desktop.ClearMessages();
+        SignIn(*window, "demo", "demo123", false);
+        EXPECT_EQ(m_desktop.MessageTexts(), std::vector<std::string>{"登录失败，帐号密码错误！"})
+            << answer;
+        EXPECT_TRUE(window->isVisible()) << answer;
+        EXPECT_EQ(m_state.session.AccountKey(), "") << answer;
+        EXPECT_EQ(m_state.session.UserNo(), "") << answer;
+        window->hide();
+    }
 }
 
 TEST_F(LoginWindowTest, RecoveryButtonOpensTheRecoveryPage) {
