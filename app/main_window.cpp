@@ -141,6 +141,7 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    m_impl->watchdog->Disarm();
     // The folder load of the start writes into controls that are about to go.
     m_impl->workers.WaitAll();
     SendClosingRead();
@@ -153,7 +154,8 @@ bool MainWindow::Start() {
         LoginWindow login(state);
         login.exec();
     }
-    if (state.session.AccountKey().empty()) return false;
+    // A key may come late, after the window was closed; the end asked for then still holds.
+    if (state.session.AccountKey().empty() || ProgramEndRequested()) return false;
     m_impl->started = true;
 
     FileBrowser* browser = m_impl->browser;
@@ -179,6 +181,9 @@ void MainWindow::CloseAndEndProgram() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // The closing read lets events run; a watchdog tick then must not end the program a second
+    // time or tell the user about a session that is over anyway.
+    m_impl->watchdog->Disarm();
     SendClosingRead();
     event->accept();
 }

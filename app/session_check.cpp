@@ -61,8 +61,13 @@ SessionWatchdog::SessionWatchdog(AppState& state, QTimer* timer, std::function<v
 }
 
 SessionWatchdog::~SessionWatchdog() {
-    m_impl->shared->alive = false;
+    Disarm();
     delete m_impl;
+}
+
+void SessionWatchdog::Disarm() {
+    m_impl->shared->alive = false;
+    if (m_impl->shared->timer) m_impl->shared->timer->stop();
 }
 
 }  // namespace yz

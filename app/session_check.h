@@ -22,6 +22,10 @@ class SessionWatchdog : public QObject {
                     QObject* parent = nullptr);
     ~SessionWatchdog() override;
 
+    // Stops watching for good: the timer stops and a check still under way ends nothing. For a
+    // MainWindow that is closing by another path.
+    void Disarm();
+
   private:
     struct Impl;
     Impl* m_impl;

@@ -13,45 +13,56 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWebEngineView>
+#include <functional>
 
 #include "app/app_state.h"
 #include "app/login_window.h"
+#include "app/program_end.h"
+#include "app/session_page.h"
 #include "app/text_stores.h"
+#include "browser/folder_window.h"
 #include "net/encoding.h"
 #include "tests/app/app_fixture.h"
 
 namespace yz::test {
 namespace {
 
-// Acts on the sign-in window as soon as it is shown: signs in with the given account, or closes
-// it when the account is empty.
-class LoginDriver : public QObject {
+// Acts once on the first visible top-level window of type Window, as soon as it is shown.
+template <typename Window>
+class WindowDriver : public QObject {
   public:
-    LoginDriver(QString account, QString password)
-        : m_account(std::move(account)), m_password(std::move(password)) {
-        connect(&m_timer, &QTimer::timeout, this, &LoginDriver::Act);
+    explicit WindowDriver(std::function<void(Window&)> act) : m_act(std::move(act)) {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* window = qobject_cast<Window*>(widget);
+                if (!window || !window->isVisible()) continue;
+                m_timer.stop();
+                m_act(*window);
+                return;
+            }
+        });
         m_timer.start(20);
     }
 
   private:
-    void Act() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* login = qobject_cast<LoginWindow*>(widget);
-            if (!login || !login->isVisible()) continue;
-            m_timer.stop();
-            if (m_account.isEmpty()) {
-                login->close();
-                return;
-            }
-            login->AccountEdit()->setText(m_account);
-            login->PasswordEdit()->setText(m_password);
-            login->findChild<QPushButton*>(QStringLiteral("按钮1"))->click();
-            return;
-        }
-    }
-
-    QString m_account, m_password;
+    std::function<void(Window&)> m_act;
     QTimer m_timer;
+};
+
+// Signs in with the given account on the sign-in window, or closes it when the account is empty.
+class LoginDriver : public WindowDriver<LoginWindow> {
+  public:
+    LoginDriver(QString account, QString password)
+        : WindowDriver<LoginWindow>([account, password](LoginWindow& login) {
+              if (account.isEmpty()) {
+                  login.close();
+                  return;
+              }
+              login.AccountEdit()->setText(account);
+              login.PasswordEdit()->setText(password);
+              login.findChild<QPushButton*>(QStringLiteral("按钮1"))->click();
+          }) {}
 };
 
 class MainWindowTest : public AppTest {
@@ -157,10 +168,13 @@ TEST_F(MainWindowTest, SignInThenFolderPageBeforeTheFirstFilePageAndALastRequest
             window.show();
 
             EXPECT_EQ(m_state.session.CurrentFolderId(), 0);
-            EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("标签7"))->text(),
-                      QStringLiteral("欢迎您回来：demo"));
+            // The sign-in's worker writes these after the sign-in window is gone.
+            auto* welcome = window.findChild<QLabel*>(QStringLiteral("标签7"));
+            EXPECT_TRUE(
+                WaitUntil([&] { return welcome->text() == QStringLiteral("欢迎您回来：demo"); }));
             auto* log = window.findChild<QPlainTextEdit*>(QStringLiteral("日志编辑框"));
-            EXPECT_TRUE(log->toPlainText().contains(QStringLiteral("成功登录软件！")));
+            EXPECT_TRUE(WaitUntil(
+                [&] { return log->toPlainText().contains(QStringLiteral("成功登录软件！")); }));
             EXPECT_GT(window.findChild<QListWidget*>(QStringLiteral("列表框3"))->count(), 0);
 
             const auto sent = ServiceRequests(*m_service);
@@ -217,6 +231,159 @@ TEST_F(MainWindowTest, FileMenuOpensTheSelectedFileThroughTheBrowserModule) {
     menu->actions().at(1)->trigger();  // "打开选中文件" with nothing selected
     EXPECT_EQ(m_desktop.OpenedAddresses(),
               std::vector<std::string>{m_service->Base() + "/ym.php?pid=-1"});
+}
+
+TEST_F(MainWindowTest, StartPointsTheUploadPageAtTheSecondFolderAndFillsTheReferralText) {
+    MainWindow window(m_state);
+    LoginDriver driver("demo", "demo123");
+    ASSERT_TRUE(window.Start());
+    auto* folders = window.findChild<QListWidget*>(QStringLiteral("列表框2"));
+    ASSERT_TRUE(WaitUntil([&] { return folders->count() > 0; }));
+
+    ASSERT_GT(folders->count(), 2);
+    EXPECT_EQ(folders->currentRow(), 1);
+    EXPECT_EQ(folders->item(1)->data(Qt::UserRole).toInt(), 11);
+    auto* upload = window.findChild<QWebEngineView*>(QStringLiteral("超文本浏览框1"));
+    const QString uploadPage = QString::fromStdString(
+        m_service->Base() + "/sc/index1.php?zh=" + m_state.session.AccountKey() + "&ml=11");
+    EXPECT_TRUE(WaitUntil([&] { return upload->url().toString() == uploadPage; }))
+        << upload->url().toString().toStdString();
+    auto* referral = window.findChild<QPlainTextEdit*>(QStringLiteral("编辑框4"));
+    EXPECT_EQ(referral->toPlainText(),
+              QStringLiteral("哥们儿，快加入砚舟网盘联盟跟我一起赚外快吧，安全放心！到这里注册：") +
+                  QString::fromStdString(m_service->Base() + "/zhuce.php?yq=1001"));
+    auto* log = window.findChild<QPlainTextEdit*>(QStringLiteral("日志编辑框"));
+    EXPECT_TRUE(log->toPlainText().contains(QStringLiteral("获取文件夹完毕。")));
+    window.close();
+}
+
+TEST_F(MainWindowTest, TheMainWindowGoesOnWhileTheUpdateCheckStillWaits) {
+    ServiceHook(*m_service, "/_test/hold?path=/ge.txt");
+    {
+        MainWindow window(m_state);
+        LoginDriver driver("demo", "demo123");
+        ASSERT_TRUE(window.Start());
+        // The first file page is in although the version file has not come yet.
+        EXPECT_GT(window.findChild<QListWidget*>(QStringLiteral("列表框3"))->count(), 0);
+        auto* log = window.findChild<QPlainTextEdit*>(QStringLiteral("日志编辑框"));
+        EXPECT_FALSE(log->toPlainText().contains(QStringLiteral("当前软件是最新版本。")));
+
+        ServiceHook(*m_service, "/_test/release?path=/ge.txt");
+        EXPECT_TRUE(WaitUntil(
+            [&] { return log->toPlainText().contains(QStringLiteral("当前软件是最新版本。")); }));
+        window.close();
+    }
+}
+
+TEST_F(MainWindowTest, AnEndAskedForWhileTheSignInWindowIsUpIsNotLost) {
+    // A QQ answer has set a key, and the watchdog ends the program before the sign-in window is
+    // gone: leaving the sign-in window's loop must not let the start go on.
+    ClearServiceRequests(*m_service);
+    MainWindow window(m_state);
+    WindowDriver<LoginWindow> driver([this](LoginWindow& login) {
+        m_state.session.SetAccountKey("stalekey");
+        EndProgram();
+        login.close();  // what leaving every event loop does to the modal window
+    });
+    EXPECT_FALSE(window.Start());
+    RunEventsFor(200);
+    const auto log = ServiceRequests(*m_service);
+    for (const char* page : {"GET /wdml.php", "GET /wdwj.php", "GET /sc/index.php"}) {
+        EXPECT_EQ(FirstRequest(log, page), -1) << page;
+    }
+}
+
+TEST_F(MainWindowTest, TheWatchdogEndsTheProgramAfterItsMessageWithTheClosingRead) {
+    MainWindow window(m_state);
+    LoginDriver driver("demo", "demo123");
+    ASSERT_TRUE(window.Start());
+    window.show();
+    auto* watchdog = window.findChild<QTimer*>(QStringLiteral("时钟3"));
+    watchdog->setInterval(50);  // shortened for the test; 30000 in the program
+
+    RunEventsFor(300);
+    EXPECT_EQ(m_ended.Count(), 0);
+    EXPECT_TRUE(m_desktop.Messages().empty());
+
+    ClearServiceRequests(*m_service);
+    size_t requestsWhenShown = 0;
+    m_desktop.OnMessage([&](const std::string&) {
+        requestsWhenShown = RequestsTo(ServiceRequests(*m_service), "/guanli.php").size();
+    });
+    ServiceHook(*m_service, "/_test/signin-elsewhere?name=demo");
+    ASSERT_TRUE(WaitUntil([&] { return m_ended.Count() > 0; }));
+    RunEventsFor(300);
+    m_desktop.OnMessage({});
+
+    EXPECT_EQ(m_desktop.MessageTexts(), std::vector<std::string>{kSignedInElsewhereMessage});
+    EXPECT_EQ(requestsWhenShown, 0u) << "the message comes before the closing read";
+    EXPECT_EQ(RequestsTo(ServiceRequests(*m_service), "/guanli.php"),
+              std::vector<std::string>{"GET /guanli.php?pid=1 0\t"});
+    EXPECT_EQ(m_ended.Count(), 1);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(watchdog->isActive());
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowStopsTheWatchdog) {
+    MainWindow window(m_state);
+    LoginDriver driver("demo", "demo123");
+    ASSERT_TRUE(window.Start());
+    window.show();
+    auto* watchdog = window.findChild<QTimer*>(QStringLiteral("时钟3"));
+    watchdog->setInterval(20);
+    ServiceHook(*m_service, "/_test/signin-elsewhere?name=demo");
+    window.close();
+    RunEventsFor(300);
+    EXPECT_FALSE(watchdog->isActive());
+    EXPECT_TRUE(m_desktop.Messages().empty());
+    EXPECT_EQ(m_ended.Count(), 0);
+}
+
+TEST_F(MainWindowTest, EveryListMenuItemReachesItsOperation) {
+    m_state.session.SetUserNo("1001");
+    m_state.session.SetAccountKey("somekey");
+    MainWindow window(m_state);
+    const std::string base = m_service->Base();
+    const struct {
+        const char* menu;
+        const char* item;
+        std::string question;  // answered No
+        std::string opened;    // address given to the default browser
+        std::string request;   // the first request the item sends
+    } items[] = {
+        {"目录", "刷新文件夹", "", "", "GET /sc/index.php?zh=somekey&ml=0 "},
+        {"目录", "打开文件夹", "", base + "/wdwj.php?pid=1001&ml=-1", ""},
+        {"目录", "删除文件夹", "是否删除该文件夹？", "", ""},
+        {"目录", "创建文件夹", "", "", "GET /sc/index.php?zh=somekey "},
+        {"菜单", "删除选中文件", "是否删除？", "", ""},
+        {"菜单", "打开选中文件", "", base + "/ym.php?pid=-1", ""},
+    };
+    for (const auto& item : items) {
+        ClearServiceRequests(*m_service);
+        m_desktop.ClearMessages();
+        const size_t opened = m_desktop.OpenedAddresses().size();
+        QAction* action = nullptr;
+        for (QAction* a : window.findChild<QMenu*>(QString::fromUtf8(item.menu))->actions()) {
+            if (a->text() == QString::fromUtf8(item.item)) action = a;
+        }
+        ASSERT_NE(action, nullptr) << item.item;
+        // The folder window is modal: it is closed as soon as it shows.
+        WindowDriver<FolderWindow> closer([](FolderWindow& w) { w.reject(); });
+        action->trigger();
+        RunEventsFor(100);
+
+        const auto messages = m_desktop.MessageTexts();
+        EXPECT_EQ(messages.empty() ? std::string() : messages.front(), item.question) << item.item;
+        const auto addresses = m_desktop.OpenedAddresses();
+        EXPECT_EQ(addresses.size() > opened ? addresses.back() : std::string(), item.opened)
+            << item.item;
+        const auto sent = ServiceRequests(*m_service);
+        if (item.request.empty()) {
+            EXPECT_TRUE(sent.empty()) << item.item << ": " << sent.front();
+        } else {
+            EXPECT_EQ(FirstRequest(sent, item.request), 0) << item.item;
+        }
+    }
 }
 
 }  // namespace
