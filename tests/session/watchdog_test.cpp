@@ -12,6 +12,8 @@
 #include "net/text.h"
 #include "net/web_request.h"
 #include "tests/session/session_fixture.h"
+#include "tests/support/capture_server.h"
+#include "tests/support/service_base.h"
 
 namespace yz::test {
 namespace {
@@ -124,6 +126,41 @@ TEST_F(WatchdogTest, CheckOutlivingTheWatchdogDoesNotEndTheProgram) {
     m_release = true;
     RunEventsFor(300);
     EXPECT_EQ(m_ended.Count(), 0);
+}
+
+TEST_F(WatchdogTest, OverTheWireOnlyTheExactValueWithoutTheLinkEndsTheProgram) {
+    // The pages come from a real HTTP server, read by the watchdog's own ticks.
+    const struct {
+        const char* what;
+        std::string page;
+        bool ends;
+    } cases[] = {
+        {"link whose key reads like the value", "<a href=\"sxwj.php?zh=CTYPE html PUBLIC \">",
+         false},
+        {"near value: no trailing blank", "\r\n\r\n\r\n<!DOCTYPE html PUBLIC\"", false},
+        {"near value: no leading line breaks", "<!DOCTYPE html PUBLIC \"-//W3C//DTD\"", false},
+        {"exact value", "\r\n\r\n\r\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0\"", true},
+    };
+    CaptureServer server;
+    ServiceBaseOverride base(server.Base());
+    m_state.session.SetAccountKey("k");
+    for (const auto& c : cases) {
+        const int endsBefore = m_ended.Count();
+        server.SetResponse(CaptureServer::Answer("", c.page));
+        const size_t requestsBefore = server.Requests().size();
+        auto watchdog = Watch();
+        // Several checks for a page that must leave the program running, one for the other.
+        const size_t checks = c.ends ? 1 : 3;
+        ASSERT_TRUE(WaitUntil([&] { return server.Requests().size() >= requestsBefore + checks; }));
+        EXPECT_TRUE(WaitUntil([&] { return !c.ends || m_ended.Count() > endsBefore; }, 5000));
+        RunEventsFor(200);
+        EXPECT_EQ(m_ended.Count() - endsBefore, c.ends ? 1 : 0) << c.what;
+        EXPECT_EQ(m_timer.isActive(), !c.ends) << c.what;
+        EXPECT_EQ(server.LastRequest().rfind("GET /sc/index1.php?zh=k HTTP/1.0\r\n", 0), 0u)
+            << c.what;
+        watchdog.reset();
+        m_timer.start();
+    }
 }
 
 }  // namespace
