@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,10 @@ std::string ReadIniValue(const std::string& path, const std::string& section,
 
 bool WriteIniValue(const std::string& path, const std::string& section, const std::string& key,
                    const std::string& value) {
+    // Two sign-ins may write at once; each read-change-write must see the other's result and
+    // not share the temporary file with it.
+    static std::mutex writeMutex;
+    std::lock_guard lock(writeMutex);
     std::vector<std::string> lines = ReadLines(path);
     const std::string entry = key + "=" + value;
     std::string name, k, v;
