@@ -6,7 +6,7 @@
 // Seed (SeedStore):
 //   demo / demo123, UserNo 1001
 //     folder 0  默认文件夹          28 files (3 pages of 10)
-//     folder 11 我的文档            12 files
+//     folder 11 我的文档            45 files (5 pages, the last with 5)
 //     folder 12 图片                 5 files (its row carries the id text "12abc")
 //     folder 13 旅行照片 (in 12)     3 files
 //     folder 14 Software             no files

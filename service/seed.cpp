@@ -62,7 +62,8 @@ void SeedStore(Store& store) {
                                          "演示视频.mp4",     "夜曲.mp3"};
     for (auto& n : Numbered("扫描件", ".pdf", 1, 20)) demoDefault.push_back(n);
     AddSeedFiles(store, {1001, 0, 101, demoDefault});
-    AddSeedFiles(store, {1001, 11, 201, Numbered("会议纪要", ".docx", 1, 12)});
+    // Five pages: paging from a middle page onwards still lands on pages with files.
+    AddSeedFiles(store, {1001, 11, 201, Numbered("会议纪要", ".docx", 1, 45)});
     AddSeedFiles(store,
                  {1001, 12, 301, {"头像.png", "海报.jpg", "截图1.png", "截图2.png", "logo.svg"}});
     AddSeedFiles(store, {1001, 13, 401, {"西湖.jpg", "黄山日出.jpg", "长城.jpg"}});

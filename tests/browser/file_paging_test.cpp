@@ -50,21 +50,27 @@ TEST_F(FilePagingTest, NextPagePastTheLastPageAsksAnywayAndTheComboShowsTheLast)
 
 TEST_F(FilePagingTest, FirstPageLeavesTheIndexAndTheTimerShowsItAgain) {
     BrowserPanel& p = *m_panel;
-    m_session.SetCurrentFolderId(11);  // twelve files: two pages
+    m_session.SetCurrentFolderId(11);  // 45 files: five pages
     p.browser->SetPageIndex("3");
     p.firstPage->click();
     EXPECT_EQ(FilePagesRequested(), std::vector<std::string>{Page(11, "0")});
+    EXPECT_EQ(p.ComboTexts(), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
     EXPECT_EQ(p.pageCombo->currentText().toStdString(), "0");
     EXPECT_EQ(p.browser->PageIndex(), "3");
-    EXPECT_EQ(p.ComboTexts(), (std::vector<std::string>{"0", "1"}));
 
-    // Within a second the timer shows the index store's page (the last there is).
-    p.pageCombo->setCurrentIndex(0);
+    // Within a second the timer shows the index store's page again, and loads nothing.
     p.timer->start(1000);
-    EXPECT_TRUE(WaitUntil([&] { return p.pageCombo->currentIndex() == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return p.pageCombo->currentIndex() == 3; }));
+    p.timer->stop();
+    EXPECT_EQ(p.pageCombo->currentText().toStdString(), "3");
+    EXPECT_TRUE(FilePagesRequested().empty());
 
+    // "下一页" counts from the index store, not from the page shown.
     p.nextPage->click();
     EXPECT_EQ(FilePagesRequested(), std::vector<std::string>{Page(11, "4")});
+    EXPECT_EQ(p.browser->PageIndex(), "4");
+    ASSERT_EQ(p.FileCount(), 5);  // the last page: files 205 down to 201
+    EXPECT_EQ(p.fileList->item(0)->data(Qt::UserRole).toInt(), 205);
 }
 
 TEST_F(FilePagingTest, PreviousPageAtTheFirstPageSendsNothing) {

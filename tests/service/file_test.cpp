@@ -33,8 +33,9 @@ TEST_F(FileTest, PagesCountAndCutRows) {
         {"&ml=0&yms=1", 3, 10, 118},
         {"&ml=0&yms=2", 3, 8, 108},
         {"&ml=0&yms=3", 3, 0, 0},  // past the last page
-        {"&ml=11", 2, 10, 212},
-        {"&ml=11&yms=1", 2, 2, 202},
+        {"&ml=11", 5, 10, 245},
+        {"&ml=11&yms=3", 5, 10, 215},
+        {"&ml=11&yms=4", 5, 5, 205},
         {"&ml=12abc", 1, 5, 305},  // the id text as the folder row has it
         {"&ml=13", 1, 3, 403},
         {"&ml=14", 1, 0, 0},  // an empty folder has one empty page
