@@ -127,6 +127,9 @@ void LoadFiles(const std::shared_ptr<BrowserState>& st) {
             texts.reserve(static_cast<qsizetype>(choices.size()));
             for (const std::string& choice : choices) texts.append(QString::fromStdString(choice));
             st->pageCombo->addItems(texts);
+            // Filling an empty combo selects its first entry; which page it shows is for the
+            // callers and the timer to say.
+            st->pageCombo->setCurrentIndex(-1);
         }
         if (st->hooks.appendLog) st->hooks.appendLog("获取指定目录文件完毕。\r\n");
     });

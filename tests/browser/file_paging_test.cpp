@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <functional>
 
 #include "browser/paging.h"
 #include "tests/browser/browser_fixture.h"
@@ -71,6 +72,42 @@ TEST_F(FilePagingTest, FirstPageLeavesTheIndexAndTheTimerShowsItAgain) {
     EXPECT_EQ(p.browser->PageIndex(), "4");
     ASSERT_EQ(p.FileCount(), 5);  // the last page: files 205 down to 201
     EXPECT_EQ(p.fileList->item(0)->data(Qt::UserRole).toInt(), 205);
+}
+
+TEST_F(FilePagingTest, ALoadLeavesThePageComboWithoutASelection) {
+    BrowserPanel& p = *m_panel;
+    EXPECT_EQ(p.ComboTexts(), (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(p.pageCombo->currentIndex(), -1);
+
+    // Whatever the combo showed before, the refill shows nothing until someone selects.
+    p.browser->SetPageIndex("1");
+    const struct {
+        const char* what;
+        std::function<void()> load;
+    } loads[] = {
+        {"下一页", [&] { p.nextPage->click(); }},
+        {"上一页", [&] { p.previousPage->click(); }},
+        {"跳转", [&] { p.jump->click(); }},
+        {"page pick",
+         [&] {
+             p.pageCombo->setCurrentIndex(2);
+             emit p.pageCombo->activated(2);
+         }},
+        {"reload", [&] { p.browser->LoadFilePage(); }},
+    };
+    for (const auto& l : loads) {
+        p.browser->SyncPageCombo();
+        ASSERT_NE(p.pageCombo->currentIndex(), -1) << l.what;
+        l.load();
+        EXPECT_EQ(p.ComboTexts().size(), 3u) << l.what;
+        EXPECT_EQ(p.pageCombo->currentIndex(), -1) << l.what;
+    }
+
+    // "首页" and the timer select after their load.
+    p.firstPage->click();
+    EXPECT_EQ(p.pageCombo->currentText().toStdString(), "0");
+    p.browser->SyncPageCombo();
+    EXPECT_EQ(p.pageCombo->currentText().toStdString(), "1");
 }
 
 TEST_F(FilePagingTest, PreviousPageAtTheFirstPageSendsNothing) {
