@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <memory>
-#include <thread>
 
 #include "app/app_state.h"
 #include "app/session_page.h"
@@ -27,9 +26,13 @@ void SessionCheck(const std::shared_ptr<WatchdogShared>& shared, const std::stri
     // Checks overlap when a page read outlasts the period; only the first one to get here ends
     // the program, the others step aside.
     if (shared->ending.exchange(true)) return;
-    RunOnWindowThread([&shared] {
-        if (shared->alive && shared->timer) shared->timer->stop();
+    bool watching = false;
+    RunOnWindowThread([&] {
+        watching = shared->alive;
+        if (watching && shared->timer) shared->timer->stop();
     });
+    // MainWindow is closing by another path already: nothing to tell the user.
+    if (!watching) return;
     ShowInfo(kSignedInElsewhereMessage);
     RunOnWindowThread([&shared] {
         if (shared->alive && shared->endProgram) shared->endProgram();
@@ -53,9 +56,10 @@ SessionWatchdog::SessionWatchdog(AppState& state, QTimer* timer, std::function<v
         // The key is read here, on the window thread; before sign-in no check is started.
         std::string key = m_impl->state.session.AccountKey();
         if (key.empty()) return;
-        std::thread([shared = m_impl->shared, key = std::move(key)] {
-            SessionCheck(shared, key);
-        }).detach();
+        // Not detached: a check still reading when the program ends is waited for with the
+        // rest of the program's workers, before the cookie store and the application go.
+        m_impl->state.background.Start(
+            [shared = m_impl->shared, key = std::move(key)] { SessionCheck(shared, key); });
     });
     if (!timer->isActive()) timer->start();
 }
