@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <functional>
 #include <mutex>
+#include <utility>
 
 #include "browser/entry_controls.h"
 #include "browser/file_rows.h"
@@ -42,6 +44,71 @@ class RightPressKeepsSelection : public QObject {
         }
         return QObject::eventFilter(watched, event);
     }
+};
+
+// Tells the folder list's picks by the user from the program's selections. Only input counts:
+// a left click on an entry, even the one already selected, and a key that moves the selection.
+// Qt's selection signal alone cannot tell: it stays silent for a click on the selected entry
+// and it fires for any unblocked selection the program makes.
+class FolderPicks : public QObject {
+  public:
+    // Owned by the browser whose handler `pick` runs, so that it never outlives it.
+    FolderPicks(QListWidget* list, std::function<void()> pick, QObject* owner)
+        : QObject(owner), m_list(list), m_pick(std::move(pick)) {
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+        // A key moves the selection inside the list's own key handling, after this filter saw
+        // the key; the change itself is the moment to act.
+        connect(list, &QListWidget::itemSelectionChanged, this, [this] {
+            if (!std::exchange(m_keyPressed, false)) return;
+            if (!m_list->selectedItems().isEmpty()) m_pick();
+        });
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!m_list) return false;
+        switch (event->type()) {
+            case QEvent::KeyPress:
+                if (watched == m_list) {
+                    m_keyPressed = true;
+                    // A key that moves nothing must not leave the next change marked as a key's.
+                    QTimer::singleShot(0, this, [this] { m_keyPressed = false; });
+                }
+                break;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                if (watched == m_list->viewport()) {
+                    const auto* mouse = static_cast<QMouseEvent*>(event);
+                    m_pressOnEntry = mouse->button() == Qt::LeftButton &&
+                                     m_list->itemAt(mouse->position().toPoint()) != nullptr;
+                }
+                break;
+            case QEvent::MouseButtonRelease:
+                // One click, one pick. The list may still change its selection as it handles
+                // the release (a Ctrl click takes it away), so the pick comes after that.
+                if (watched == m_list->viewport() &&
+                    static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+                    std::exchange(m_pressOnEntry, false)) {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this] {
+                            if (m_list && !m_list->selectedItems().isEmpty()) m_pick();
+                        },
+                        Qt::QueuedConnection);
+                }
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QPointer<QListWidget> m_list;
+    std::function<void()> m_pick;
+    bool m_keyPressed = false;
+    bool m_pressOnEntry = false;
 };
 
 }  // namespace
@@ -160,14 +227,9 @@ FileBrowser::FileBrowser(SessionState& session, FileBrowserControls controls,
     for (QListWidget* list : {controls.folderList, controls.fileList}) {
         if (list) list->viewport()->installEventFilter(new RightPressKeepsSelection(list));
     }
-    // Selections the program makes emit nothing (entry_controls), so this is the user's pick.
-    // The selection, not the current row: a click moves the current row before it selects, and
-    // focus alone moves the current row without selecting anything.
     if (controls.folderList) {
-        QListWidget* list = controls.folderList;
-        connect(list, &QListWidget::itemSelectionChanged, this, [this, list] {
-            if (!list->selectedItems().isEmpty()) ShowFolderFiles();
-        });
+        new FolderPicks(
+            controls.folderList, [this] { ShowFolderFiles(); }, this);
     }
     if (controls.pageCombo) {
         connect(controls.pageCombo, &QComboBox::activated, this, [this](int) { PickPage(); });

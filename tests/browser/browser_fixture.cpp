@@ -1,5 +1,8 @@
 #include "tests/browser/browser_fixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -34,6 +37,12 @@ BrowserPanel::BrowserPanel(SessionState& session)
         [this](const std::string& line) { log.push_back(line); },
         [this](const std::string& text) { referralTexts.push_back(text); }};
     browser = std::make_unique<FileBrowser>(session, controls, std::move(hooks));
+}
+
+void BrowserPanel::ShowLists() {
+    window.resize(400, 400);
+    folderList->setGeometry(0, 0, 200, 300);
+    window.show();
 }
 
 std::vector<std::string> BrowserPanel::FolderTexts() const {
@@ -93,6 +102,29 @@ void BrowserTest::SignIn(const std::string& name, const std::string& password) {
 std::vector<std::string> BrowserTest::TakeRequests() { return TakeServiceRequests(*s_service); }
 
 std::string BrowserTest::Base() { return s_service->Base(); }
+
+void ClickAt(QListWidget* list, QPoint inViewport, Qt::KeyboardModifiers modifiers) {
+    const QPoint global = list->viewport()->mapToGlobal(inViewport);
+    QMouseEvent press(QEvent::MouseButtonPress, inViewport, global, Qt::LeftButton, Qt::LeftButton,
+                      modifiers);
+    QApplication::sendEvent(list->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, inViewport, global, Qt::LeftButton,
+                        Qt::NoButton, modifiers);
+    QApplication::sendEvent(list->viewport(), &release);
+    QApplication::processEvents();
+}
+
+void ClickEntry(QListWidget* list, int row, Qt::KeyboardModifiers modifiers) {
+    ClickAt(list, list->visualItemRect(list->item(row)).center(), modifiers);
+}
+
+void PressKey(QWidget* widget, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+    QApplication::processEvents();
+}
 
 std::string SamplePage(const std::string& name) {
     const char* root = std::getenv("YANZHOU_TEST_DATA");

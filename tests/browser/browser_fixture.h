@@ -46,6 +46,10 @@ struct BrowserPanel {
     std::vector<std::string> referralTexts;
     std::unique_ptr<FileBrowser> browser;
 
+    // Shows the panel with the folder list large enough for every entry, so that the entries
+    // have places on the screen to click.
+    void ShowLists();
+
     std::vector<std::string> FolderTexts() const;  // GBK
     std::vector<int> FolderIds() const;
     std::vector<std::string> ComboTexts() const;
@@ -73,6 +77,14 @@ class BrowserTest : public testing::Test {
     std::unique_ptr<BrowserPanel> m_panel;
     static std::unique_ptr<LocalService> s_service;
 };
+
+// What the user does, as the real widgets receive it: a left click (press and release) at a
+// point of a list's viewport or on an entry's rectangle, and a key pressed and released. Each
+// then lets the events it caused run, as the event loop would.
+void ClickAt(QListWidget* list, QPoint inViewport,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void ClickEntry(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void PressKey(QWidget* widget, Qt::Key key);
 
 // The contents of a sample page under tests/data/browser.
 std::string SamplePage(const std::string& name);

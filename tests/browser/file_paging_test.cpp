@@ -4,6 +4,7 @@
 
 #include <QListWidget>
 #include <functional>
+#include <ostream>
 
 #include "browser/paging.h"
 #include "tests/browser/browser_fixture.h"
@@ -131,7 +132,8 @@ TEST_F(FilePagingTest, AFolderPickedInTheListShowsItsFilesButPagingStaysWithTheC
     p.browser->LoadFolderList();  // selects 我的文档 by program: no file page
     EXPECT_TRUE(FilePagesRequested().empty());
 
-    p.folderList->setCurrentRow(2);  // the user picks 图片 (id 12)
+    p.ShowLists();
+    ClickEntry(p.folderList, 2);  // the user picks 图片 (id 12)
     EXPECT_EQ(FilePagesRequested(), std::vector<std::string>{"/wdwj.php?pid=1001&ml=12"});
     EXPECT_EQ(p.FileCount(), 5);
     EXPECT_EQ(m_session.CurrentFolderId(), 0);
@@ -189,6 +191,75 @@ TEST_F(FilePagingTest, AnUnreadablePageEmptiesListAndComboAndStillLogs) {
     p.browser->SyncPageCombo();  // nothing to select, nothing breaks
     EXPECT_EQ(p.pageCombo->currentIndex(), -1);
 }
+
+// What counts as the user's pick in the folder list: a click on an entry, even the one already
+// selected, or a key that moves the selection; each shows the folder's first page once.
+// Selections the program makes show nothing.
+struct FolderPickCase {
+    const char* name;
+    void (*act)(QListWidget* folders);  // starts with 我的文档 (row 1) selected by the load
+    std::vector<std::string> pages;
+    int files;  // in the file list afterwards
+    friend void PrintTo(const FolderPickCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FolderPicks : public FilePagingTest, public testing::WithParamInterface<FolderPickCase> {};
+
+TEST_P(FolderPicks, ShowTheFolderOnceOrNotAtAll) {
+    const FolderPickCase& c = GetParam();
+    BrowserPanel& p = *m_panel;
+    p.browser->LoadFolderList();
+    p.ShowLists();
+    ASSERT_EQ(p.folderList->currentRow(), 1);
+    ASSERT_EQ(p.FileCount(), 10);  // the default listing of the start
+    FilePagesRequested();
+
+    c.act(p.folderList);
+    EXPECT_EQ(FilePagesRequested(), c.pages);
+    EXPECT_EQ(p.FileCount(), c.files);
+    EXPECT_EQ(m_session.CurrentFolderId(), 0);
+    EXPECT_EQ(p.browser->PageIndex(), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FolderPicks,
+    testing::Values(FolderPickCase{"ClickOnTheSelectedEntry",
+                                   [](QListWidget* l) { ClickEntry(l, 1); },
+                                   {"/wdwj.php?pid=1001&ml=11"},
+                                   10},
+                    FolderPickCase{"ClickOnAnotherEntry",
+                                   [](QListWidget* l) { ClickEntry(l, 3); },
+                                   {"/wdwj.php?pid=1001&ml=13"},
+                                   3},
+                    FolderPickCase{"KeyDown",
+                                   [](QListWidget* l) { PressKey(l, Qt::Key_Down); },
+                                   {"/wdwj.php?pid=1001&ml=12"},
+                                   5},
+                    FolderPickCase{"KeyUp",
+                                   [](QListWidget* l) { PressKey(l, Qt::Key_Up); },
+                                   {"/wdwj.php?pid=1001&ml=0"},
+                                   10},
+                    // Ctrl takes the selection away: there is no folder to show.
+                    FolderPickCase{"CtrlClickOnTheSelectedEntry",
+                                   [](QListWidget* l) { ClickEntry(l, 1, Qt::ControlModifier); },
+                                   {},
+                                   10},
+                    FolderPickCase{"ClickBelowTheEntries",
+                                   [](QListWidget* l) {
+                                       ClickAt(l, {20, l->viewport()->height() - 5});
+                                   },
+                                   {},
+                                   10},
+                    FolderPickCase{
+                        "ProgramSelection", [](QListWidget* l) { l->setCurrentRow(3); }, {}, 10},
+                    FolderPickCase{"ProgramSelectionAfterAKeyThatMovedNothing",
+                                   [](QListWidget* l) {
+                                       PressKey(l, Qt::Key_Shift);
+                                       l->setCurrentRow(3);
+                                   },
+                                   {},
+                                   10}),
+    [](const testing::TestParamInfo<FolderPickCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace yz::test

@@ -152,9 +152,7 @@ TEST_F(OperationsTest, OpensGoToTheDefaultBrowser) {
 
 TEST_F(OperationsTest, ARightPressOnAListKeepsItsSelection) {
     BrowserPanel& p = *m_panel;
-    p.window.resize(400, 400);
-    p.folderList->setGeometry(0, 0, 200, 300);
-    p.window.show();
+    p.ShowLists();
     ASSERT_EQ(p.folderList->currentRow(), 1);
     TakeRequests();
     const QRect row3 = p.folderList->visualItemRect(p.folderList->item(3));
@@ -165,10 +163,7 @@ TEST_F(OperationsTest, ARightPressOnAListKeepsItsSelection) {
     EXPECT_EQ(p.folderList->currentRow(), 1);
     EXPECT_TRUE(TakeRequests().empty());
 
-    QMouseEvent left(QEvent::MouseButtonPress, row3.center(),
-                     p.folderList->viewport()->mapToGlobal(row3.center()), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(p.folderList->viewport(), &left);
+    ClickEntry(p.folderList, 3);
     EXPECT_EQ(p.folderList->currentRow(), 3);
     // A click is the user's pick: the files of that folder (旅行照片, 13) come up.
     const auto requests = TakeRequests();
