@@ -233,6 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ModifyRefusal{"DefaultFolder", 0, 0, "", "无法修改默认目录！"},
                     ModifyRefusal{"OwnLevel", 2, 12, "", "子目录不能是自己！"},
                     ModifyRefusal{"EmptyName", 2, 0, "", "新目录名不能为空！"},
+                    ModifyRefusal{"EmptyNameAndNoLevel", 2, -1, "", "新目录名不能为空！"},
                     ModifyRefusal{"NoLevel", 2, -1, "新名", "请选择一个目录级别"}),
     [](const testing::TestParamInfo<ModifyRefusal>& info) { return info.param.name; });
 

@@ -56,7 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"folders_edge.htm",
                 {{"旅行照片", 12}, {"没有编号", 0}, {"纯文字", 21}, {" 备份", 5}, {"换行", 33}}},
         // Thousands of row starts that never end: nothing, and no hang.
-        RowCase{"folders_hostile.htm", {}}),
+        RowCase{"folders_hostile.htm", {}},
+        // A missing start marker is no special case: the cut starts at byte (marker length - 1).
+        // Without "margin-left: 10px;" (18 bytes) the row's inner text starts at its byte 17,
+        // inside the row's own div, and still runs up to the link's "</a>": name and id as
+        // usual. Without "_blank" (6 bytes) the name part starts at byte 5 of the inner text
+        // ("\">&nbsp;<a ..."), past the "&nbsp;" at byte 3, and so runs up to the "&nbsp;"
+        // after the name.
+        RowCase{"folders_markers.htm", {{"无边距", 41}, {"本窗口", 42}}}),
     PageName);
 
 class FileRowSamples : public testing::TestWithParam<RowCase> {};
@@ -78,7 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {"无编号.zip", 0},
                  {"没有pid.rar", 0},
                  {"分行.txt", 640}}},
-        RowCase{"files_none.htm", {}}, RowCase{"files_hostile.htm", {}}),
+        RowCase{"files_none.htm", {}}, RowCase{"files_hostile.htm", {}},
+        // Missing start markers cut from byte (marker length - 1) of the row. Without
+        // "5px;\">" (6 bytes) the display text starts at byte 5, the blank after "<div", and
+        // runs up to the first "&nbsp;". Without "?pid=" (5 bytes) the id text starts at byte
+        // 4 and runs up to the row's first double quote: "v style=", so 0 whatever number the
+        // link holds.
+        RowCase{"files_markers.htm",
+                {{" style=\"float:left;\"><a href=\"/ym.php?pid=502\" target=\"_blank\" "
+                  "style=\"margin-left:6px;\">六像素.txt",
+                  502},
+                 {"无pid.txt", 0}}}),
     PageName);
 
 TEST(FolderRows, ComeFromThePatternInTheStore) {
