@@ -1,6 +1,6 @@
 // How fast folder and file rows come out of large pages, and how long a page built to make a
 // backtracking matcher crawl (row starts that never end) takes. Rows per second are printed as
-// items_per_second.
+// rows_per_second, the time of one pass over a hostile page in the Time column.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -39,6 +39,12 @@ std::string FilePage(int rows) {
     return page + "<p>" + yz::Gbk("总共有") + "9" + yz::Gbk("页") + "</p></body></html>\n";
 }
 
+// Rows taken out per second of run time, as its own column.
+void CountRows(benchmark::State& state, int rowsPerPass) {
+    state.counters["rows_per_second"] = benchmark::Counter(
+        static_cast<double>(rowsPerPass), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void FolderRows(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const std::string page = FolderPage(rows);
@@ -47,7 +53,7 @@ void FolderRows(benchmark::State& state) {
         if (static_cast<int>(found.size()) != rows) state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(found);
     }
-    state.SetItemsProcessed(state.iterations() * rows);
+    CountRows(state, rows);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(page.size()));
 }
 BENCHMARK(FolderRows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -62,7 +68,7 @@ void FileRows(benchmark::State& state) {
         benchmark::DoNotOptimize(found);
         benchmark::DoNotOptimize(yz::PageCount(page));
     }
-    state.SetItemsProcessed(state.iterations() * rows);
+    CountRows(state, rows);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(page.size()));
 }
 BENCHMARK(FileRows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
