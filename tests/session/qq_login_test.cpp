@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,9 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include "app/credentials.h"
+#include "app/credentials_file.h"
+#include "app/ini_file.h"
 #include "app/login_window.h"
 #include "app/qq_login_window.h"
 #include "net/encoding.h"
@@ -138,6 +142,28 @@ TEST_F(QqLoginTest, PollIgnoresAnswersWithoutAFourthFieldAndSignsInWithOne) {
             EXPECT_TRUE(login.AccountEdit()->text().isEmpty()) << c.fields;
             EXPECT_TRUE(Requests("/csx.php").empty()) << c.fields;
         }
+    }
+}
+
+TEST_F(QqLoginTest, TheRememberBoxDecidesWhetherTheQqCredentialsAreStored) {
+    for (const bool remember : {true, false}) {
+        Hook("/_test/reset");
+        ASSERT_FALSE(Hook("/_test/qq?name=demo&fields=4").empty());
+        ASSERT_TRUE(WriteIniValue(CredentialsFilePath(), kCredentialsSection, kCredentialsKey,
+                                  EncryptCredentials(JoinCredentials("old", "older"))));
+        AppState state;
+        Silence(state);
+        LoginWindow login(state);
+        login.show();
+        // The restore of the stored value must not overwrite the box set below.
+        ASSERT_TRUE(WaitUntil([&] { return login.AccountEdit()->text() == "old"; }));
+        login.RememberBox()->setChecked(remember);
+        ShowQqLoginWindow(state, login, 100);
+        ASSERT_TRUE(WaitUntil([&] { return login.result() == QDialog::Accepted; })) << remember;
+
+        const std::string stored = DecryptCredentials(
+            ReadIniValue(CredentialsFilePath(), kCredentialsSection, kCredentialsKey));
+        EXPECT_EQ(stored, remember ? JoinCredentials("demo", "demo123") : "") << remember;
     }
 }
 
