@@ -67,6 +67,25 @@ class LoginDriver : public WindowDriver<LoginWindow> {
 
 class MainWindowTest : public AppTest {
   protected:
+    // Signs in as demo through the real start, shows the window and shortens 时钟3 (30000 in
+    // the program) to `ms`.
+    QTimer* StartWithWatchdogEvery(MainWindow& window, int ms) {
+        LoginDriver driver("demo", "demo123");
+        EXPECT_TRUE(window.Start());
+        window.show();
+        auto* watchdog = window.findChild<QTimer*>(QStringLiteral("时钟3"));
+        watchdog->setInterval(ms);
+        return watchdog;
+    }
+
+    // No folder or file list was asked for.
+    void ExpectNoListLoads() {
+        const auto log = ServiceRequests(*m_service);
+        for (const char* page : {"GET /wdml.php", "GET /wdwj.php", "GET /sc/index.php"}) {
+            EXPECT_EQ(FirstRequest(log, page), -1) << page;
+        }
+    }
+
     AppState m_state;
 };
 
@@ -216,10 +235,8 @@ TEST_F(MainWindowTest, ClosingTheSignInWindowEndsTheProgramWithoutLoading) {
         EXPECT_EQ(m_ended.Count(), 1);
     }
     RunEventsFor(300);
+    ExpectNoListLoads();
     const auto log = ServiceRequests(*m_service);
-    for (const char* page : {"GET /wdml.php", "GET /wdwj.php", "GET /sc/index.php"}) {
-        EXPECT_EQ(FirstRequest(log, page), -1) << page;
-    }
     // Only the sign-in window's own reads went out, the closing read did not.
     EXPECT_EQ(FirstRequest(log, "GET /guanli.php?pid=1"), 0);
     EXPECT_EQ(std::count(log.begin(), log.end(), "GET /guanli.php?pid=1 0\t"), 1);
@@ -287,19 +304,12 @@ TEST_F(MainWindowTest, AnEndAskedForWhileTheSignInWindowIsUpIsNotLost) {
     });
     EXPECT_FALSE(window.Start());
     RunEventsFor(200);
-    const auto log = ServiceRequests(*m_service);
-    for (const char* page : {"GET /wdml.php", "GET /wdwj.php", "GET /sc/index.php"}) {
-        EXPECT_EQ(FirstRequest(log, page), -1) << page;
-    }
+    ExpectNoListLoads();
 }
 
 TEST_F(MainWindowTest, TheWatchdogEndsTheProgramAfterItsMessageWithTheClosingRead) {
     MainWindow window(m_state);
-    LoginDriver driver("demo", "demo123");
-    ASSERT_TRUE(window.Start());
-    window.show();
-    auto* watchdog = window.findChild<QTimer*>(QStringLiteral("时钟3"));
-    watchdog->setInterval(50);  // shortened for the test; 30000 in the program
+    QTimer* watchdog = StartWithWatchdogEvery(window, 50);
 
     RunEventsFor(300);
     EXPECT_EQ(m_ended.Count(), 0);
@@ -326,11 +336,7 @@ TEST_F(MainWindowTest, TheWatchdogEndsTheProgramAfterItsMessageWithTheClosingRea
 
 TEST_F(MainWindowTest, ClosingTheWindowStopsTheWatchdog) {
     MainWindow window(m_state);
-    LoginDriver driver("demo", "demo123");
-    ASSERT_TRUE(window.Start());
-    window.show();
-    auto* watchdog = window.findChild<QTimer*>(QStringLiteral("时钟3"));
-    watchdog->setInterval(20);
+    QTimer* watchdog = StartWithWatchdogEvery(window, 20);
     ServiceHook(*m_service, "/_test/signin-elsewhere?name=demo");
     window.close();
     RunEventsFor(300);
