@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/program_end.h"
 #include "app/qt_hooks.h"
+#include "net/web_request.h"
 
 int main(int argc, char* argv[]) {
     // The web engine refuses to start its sandbox as root.
@@ -37,10 +38,18 @@ int main(int argc, char* argv[]) {
 
     yz::InstallDesktopHooks();
     yz::AppState state;
-    yz::MainWindow window(state);
-    // An end asked for before the event loop runs (the watchdog may decide while the first
-    // pages load) would be lost by the loop, so it is honoured here.
-    if (!window.Start() || yz::ProgramEndRequested()) return 0;
-    window.show();
-    return QApplication::exec();
+    int code = 0;
+    {
+        yz::MainWindow window(state);
+        // An end asked for before the event loop runs (the watchdog may decide while the first
+        // pages load) would be lost by the loop, so it is honoured here.
+        if (window.Start() && !yz::ProgramEndRequested()) {
+            window.show();
+            code = QApplication::exec();
+        }
+    }
+    // MainWindow has sent its closing read. Workers still waiting for an answer (the update
+    // check, a watchdog check) are waited for with the state; their answers are of no use now.
+    yz::AbandonRequests();
+    return code;
 }

@@ -14,6 +14,7 @@ namespace {
 
 std::atomic<long> g_connectSeconds{60};
 std::atomic<long> g_stallSeconds{60};
+std::atomic<bool> g_abandoned{false};
 
 constexpr long kPollMilliseconds = 20;
 // Enough to tell whether the block fits into the 1024 bytes the caller's buffer holds.
@@ -116,8 +117,14 @@ void SetRequestTimeouts(long connectSeconds, long stallSeconds) {
     g_stallSeconds = stallSeconds;
 }
 
+void AbandonRequests(bool abandon) { g_abandoned = abandon; }
+
 TransferOutcome RunTransfer(CURL* easy, const std::string& cookieHost) {
     TransferOutcome outcome;
+    if (g_abandoned) {
+        outcome.connectionFailed = true;
+        return outcome;
+    }
     Collector collector{&outcome, &cookieHost, false};
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &collector);
@@ -136,6 +143,10 @@ TransferOutcome RunTransfer(CURL* easy, const std::string& cookieHost) {
 
     int running = 1;
     while (running > 0) {
+        if (g_abandoned) {
+            outcome.connectionFailed = true;
+            return outcome;
+        }
         if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
         if (running == 0) break;
         // A request made on the window thread keeps the windows painted while it waits.

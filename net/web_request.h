@@ -26,4 +26,9 @@ std::string ReadPage(const std::string& address);
 // are 60 and 60; tests shorten them.
 void SetRequestTimeouts(long connectSeconds, long stallSeconds);
 
+// For the end of the program, once its last request has gone: every request still waiting for
+// its answer, and every later one, ends at once as a failed request, so that nothing keeps a
+// closed program alive until a timeout. `false` lets requests run again (tests).
+void AbandonRequests(bool abandon = true);
+
 }  // namespace yz

@@ -262,5 +262,27 @@ TEST_F(WebRequestTest, AServerThatStallsOrBreaksOffGivesWhatCameSoFar) {
     EXPECT_EQ(headers, std::string(1024, ' '));
 }
 
+TEST_F(WebRequestTest, AbandonedRequestsEndAsFailuresAndLaterOnesSendNothing) {
+    // The server keeps the connection open and never answers: without the abandonment the
+    // request would end by the stall timeout with an empty answer, not with the failure result.
+    SetRequestTimeouts(60, 60);
+    m_server.SetMode(CaptureServer::Mode::Silent);
+    std::string waiting;
+    std::thread request([&] { waiting = WebRequest(m_server.Base() + "/held"); });
+    ASSERT_TRUE(m_server.WaitForRequests(1, std::chrono::seconds(10)));
+    AbandonRequests();
+    request.join();
+    EXPECT_EQ(waiting, kFailure);
+
+    const size_t connections = m_server.Connections();
+    EXPECT_EQ(WebRequest(m_server.Base() + "/later", "POST", "", "", "a=1"), kFailure);
+    EXPECT_EQ(ReadPage(m_server.Base() + "/later"), "");
+    EXPECT_EQ(m_server.Connections(), connections);
+
+    AbandonRequests(false);
+    m_server.SetMode(CaptureServer::Mode::Answer);
+    EXPECT_EQ(ReadPage(m_server.Base() + "/again"), "ok");
+}
+
 }  // namespace
 }  // namespace yz
