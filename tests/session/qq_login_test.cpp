@@ -66,6 +66,9 @@ TEST_F(QqLoginTest, AuthorisationInTheEmbeddedBrowserSignsInThroughTheQqButton) 
     login.show();
     QString address;
     QRect browserRect;
+    QSize windowSize;
+    QString title = "unseen";
+    int pollPeriod = 0;
     bool submitted = false;
     bool asked = false;
     // Picks 砚舟用户 in the page's form and sends it, once the page is there.
@@ -74,6 +77,9 @@ TEST_F(QqLoginTest, AuthorisationInTheEmbeddedBrowserSignsInThroughTheQqButton) 
         [&](QqLoginWindow& window) {
             if (address.isEmpty()) address = window.Browser()->url().toString();
             browserRect = window.Browser()->geometry();
+            windowSize = window.size();
+            title = window.windowTitle();
+            pollPeriod = window.findChild<QTimer*>(QStringLiteral("时钟1"))->interval();
             if (submitted || asked) return;
             asked = true;
             window.Browser()->page()->runJavaScript(
@@ -89,6 +95,9 @@ TEST_F(QqLoginTest, AuthorisationInTheEmbeddedBrowserSignsInThroughTheQqButton) 
     ASSERT_FALSE(driver.GaveUp()) << "the poll never saw the authorisation";
     EXPECT_EQ(address.toStdString(), ServiceBase() + "/QQ/example/oauth/index.php");
     EXPECT_EQ(browserRect, QRect(0, 0, 536, 432));
+    EXPECT_EQ(windowSize, QSize(521, 456));
+    EXPECT_EQ(title, QString());
+    EXPECT_EQ(pollPeriod, 3000);
 
     // The poll filled the boxes and started SignIn with what the QQ answer gave.
     ASSERT_TRUE(WaitUntil([&] { return login.result() == QDialog::Accepted; }));
