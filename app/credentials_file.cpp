@@ -1,16 +1,17 @@
 #include "app/credentials_file.h"
 
-#include <QDir>
-#include <QStandardPaths>
+#include <filesystem>
 
 #include "app/credentials.h"
+#include "core/config.h"
 
 namespace yz {
 
 std::string CredentialsFilePath() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(QString::fromUtf8(kCredentialsFileName)).toStdString();
+    const std::filesystem::path folder = CurrentConfig().documentsDir;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return (folder / kCredentialsFileName).string();
 }
 
 }  // namespace yz

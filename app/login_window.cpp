@@ -6,35 +6,33 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "app/app_state.h"
+#include "core/context.h"
 #include "app/credentials.h"
 #include "app/credentials_file.h"
 #include "app/ini_file.h"
-#include "app/program_end.h"
+#include "core/program_end.h"
 #include "app/qq_login_window.h"
 #include "app/register_window.h"
 #include "app/sign_in.h"
 #include "app/update_check.h"
-#include "app/widget_place.h"
-#include "net/desktop.h"
-#include "net/qt_gbk.h"
-#include "net/service_config.h"
+#include "ui/place.h"
+#include "core/desktop.h"
+#include "ui/qt_gbk.h"
+#include "core/config.h"
 #include "net/text.h"
 #include "net/web_request.h"
-#include "net/window_thread.h"
+#include "core/window_thread.h"
 
 namespace yz {
 namespace {
 
-void AppendLog(AppState& state, const std::string& utf8) {
-    if (state.appendLog) state.appendLog(utf8);
-}
+void AppendLog(Context& state, const std::string& utf8) { state.log.Append(utf8); }
 
 }  // namespace
 
 struct LoginWindow::Impl {
-    explicit Impl(AppState& s) : state(s) {}
-    AppState& state;
+    explicit Impl(Context& s) : state(s) {}
+    Context& state;
     QLineEdit* account = nullptr;
     QLineEdit* password = nullptr;
     QCheckBox* remember = nullptr;
@@ -42,14 +40,14 @@ struct LoginWindow::Impl {
 
 namespace {
 
-void RestoreAndCheckUpdate(QPointer<LoginWindow> window, AppState& state,
+void RestoreAndCheckUpdate(QPointer<LoginWindow> window, Context& state,
                            const std::string& iniPath) {
     const RestoredCredentials restored = RestoreCredentials(
         DecryptCredentials(ReadIniValue(iniPath, kCredentialsSection, kCredentialsKey)));
     // Closed without an account: the program is ending and nothing more may happen.
     if (ProgramEndRequested()) return;
     if (restored.remember) {
-        RunOnWindowThread([&] {
+        Run([&] {
             if (!window) return;
             window->RememberBox()->setChecked(true);
             if (!restored.fill) return;
@@ -74,10 +72,10 @@ void RestoreAndCheckUpdate(QPointer<LoginWindow> window, AppState& state,
     }
 }
 
-void SignInOnWorker(QPointer<LoginWindow> window, AppState& state, const std::string& iniPath) {
+void SignInOnWorker(QPointer<LoginWindow> window, Context& state, const std::string& iniPath) {
     SignInForm form;
     bool open = false;
-    RunOnWindowThread([&] {
+    Run([&] {
         if (!window) return;
         open = true;
         form.account = QStringToGbk(window->AccountEdit()->text());
@@ -95,7 +93,7 @@ void SignInOnWorker(QPointer<LoginWindow> window, AppState& state, const std::st
     }
     std::string accountName;
     bool accepted = false;
-    RunOnWindowThread([&] {
+    Run([&] {
         // A second sign-in that was already under way when the first closed the window
         // changes nothing.
         if (!window || window->result() == QDialog::Accepted || ProgramEndRequested()) return;
@@ -113,7 +111,7 @@ void SignInOnWorker(QPointer<LoginWindow> window, AppState& state, const std::st
 
 }  // namespace
 
-LoginWindow::LoginWindow(AppState& state, QWidget* parent)
+LoginWindow::LoginWindow(Context& state, QWidget* parent)
     : QDialog(parent), m_impl(new Impl(state)) {
     setWindowTitle(QStringLiteral("请先登录"));
     setGeometry(50, 50, 302, 344);
@@ -145,7 +143,7 @@ LoginWindow::LoginWindow(AppState& state, QWidget* parent)
 
     ReadPage(ServiceBase() + "/guanli.php?pid=1");
     QPointer<LoginWindow> self(this);
-    AppState& appState = m_impl->state;
+    Context& appState = m_impl->state;
     appState.background.Start([self, &appState, ini = CredentialsFilePath()] {
         RestoreAndCheckUpdate(self, appState, ini);
     });
@@ -161,7 +159,7 @@ QCheckBox* LoginWindow::RememberBox() const { return m_impl->remember; }
 
 void LoginWindow::StartSignIn() {
     QPointer<LoginWindow> self(this);
-    AppState& appState = m_impl->state;
+    Context& appState = m_impl->state;
     appState.background.Start(
         [self, &appState, ini = CredentialsFilePath()] { SignInOnWorker(self, appState, ini); });
 }

@@ -9,12 +9,12 @@ class QPushButton;
 
 namespace yz {
 
-struct AppState;
+struct Context;
 
 class LoginWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit LoginWindow(AppState& state, QWidget* parent = nullptr);
+    explicit LoginWindow(Context& state, QWidget* parent = nullptr);
     ~LoginWindow() override;
 
     QLineEdit* AccountEdit() const;   // 编辑框1

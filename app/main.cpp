@@ -8,10 +8,10 @@
 #include <QTranslator>
 #include <cstdlib>
 
-#include "app/app_state.h"
+#include "core/context.h"
 #include "app/main_window.h"
-#include "app/program_end.h"
-#include "app/qt_hooks.h"
+#include "core/program_end.h"
+#include "ui/qt_hooks.h"
 #include "net/web_request.h"
 
 int main(int argc, char* argv[]) {
@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
     }
 
     yz::InstallDesktopHooks();
-    yz::AppState state;
+    yz::Context state;
     int code = 0;
     {
         yz::MainWindow window(state);

@@ -14,27 +14,26 @@
 #include <QTimer>
 #include <QWebEngineView>
 
-#include "app/app_state.h"
+#include "core/context.h"
 #include "app/login_window.h"
 #include "app/main_window_controls.h"
-#include "app/program_end.h"
+#include "core/program_end.h"
 #include "app/session_check.h"
-#include "app/text_stores.h"
-#include "app/worker_set.h"
+#include "core/text_stores.h"
+#include "core/worker_set.h"
 #include "browser/file_browser.h"
 #include "net/encoding.h"
-#include "net/qt_gbk.h"
-#include "net/service_config.h"
+#include "ui/qt_gbk.h"
+#include "core/config.h"
 #include "net/web_request.h"
-#include "net/window_thread.h"
+#include "core/window_thread.h"
 
 namespace yz {
 
 struct MainWindow::Impl {
-    explicit Impl(AppState& s) : state(s) {}
-    AppState& state;
+    explicit Impl(Context& s) : state(s) {}
+    Context& state;
     MainWindowControls controls;
-    TextStores stores;
     FileBrowser* browser = nullptr;
     SessionWatchdog* watchdog = nullptr;
     std::function<void(int)> tabPageChanged;
@@ -45,12 +44,12 @@ struct MainWindow::Impl {
 
 namespace {
 
-// Log and captions may come from any thread; they reach the controls on the window thread and
-// turn into nothing once the controls are gone.
+// Log and captions may come from any thread; they are posted to the controls and turn into
+// nothing once the controls are gone.
 std::function<void(const std::string&)> LogAppender(QPlainTextEdit* box) {
     QPointer<QPlainTextEdit> target(box);
     return [target](const std::string& utf8) {
-        RunOnWindowThread([&] {
+        Post([target, utf8] {
             if (!target) return;
             target->moveCursor(QTextCursor::End);
             target->insertPlainText(QString::fromStdString(utf8));
@@ -61,7 +60,7 @@ std::function<void(const std::string&)> LogAppender(QPlainTextEdit* box) {
 std::function<void(const std::string&)> CaptionSetter(QLabel* label) {
     QPointer<QLabel> target(label);
     return [target](const std::string& utf8) {
-        RunOnWindowThread([&] {
+        Post([target, utf8] {
             if (target) target->setText(QString::fromStdString(utf8));
         });
     };
@@ -85,12 +84,12 @@ QAction* Item(QMenu* menu, const char* text) {
 
 }  // namespace
 
-MainWindow::MainWindow(AppState& state, QWidget* parent)
+MainWindow::MainWindow(Context& state, QWidget* parent)
     : QWidget(parent), m_impl(std::make_unique<Impl>(state)) {
     MainWindowControls& c = m_impl->controls;
     c = BuildMainWindowControls(this);
 
-    state.appendLog = LogAppender(c.log);
+    state.log.SetListener(LogAppender(c.log));
     state.setWelcomeCaption = CaptionSetter(c.welcomeLabel);
 
     FileBrowserControls browserControls;
@@ -107,24 +106,12 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
     browserControls.uploadFolderLabel = c.uploadFolderLabel;
     browserControls.pageComboTimer = c.pageComboTimer;
     browserControls.dialogParent = this;
-
-    FileBrowserHooks hooks;
     QPointer<QWebEngineView> uploadBrowser(c.uploadBrowser);
-    hooks.setUploadPageAddress = [uploadBrowser](const std::string& address) {
-        RunOnWindowThread([&] {
-            if (uploadBrowser) {
-                uploadBrowser->setUrl(QUrl(QString::fromStdString(GbkToUtf8(address))));
-            }
-        });
+    browserControls.showUploadPage = [uploadBrowser](const std::string& address) {
+        if (uploadBrowser) uploadBrowser->setUrl(QUrl(GbkToQString(address)));
     };
-    hooks.appendLog = state.appendLog;
-    QPointer<QPlainTextEdit> referral(c.referralText);
-    hooks.setReferralText = [referral](const std::string& gbk) {
-        RunOnWindowThread([&] {
-            if (referral) referral->setPlainText(GbkToQString(gbk));
-        });
-    };
-    m_impl->browser = new FileBrowser(state.session, browserControls, hooks, this);
+    browserControls.referralText = c.referralText;
+    m_impl->browser = new FileBrowser(state, browserControls, this);
 
     ConnectMenus();
     connect(c.tabs, &QTabWidget::currentChanged, this, [this](int index) {
@@ -142,13 +129,15 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
 
 MainWindow::~MainWindow() {
     m_impl->watchdog->Disarm();
+    // The log box goes with the window; later lines stay in the sink only.
+    m_impl->state.log.SetListener({});
     // The folder load of the start writes into controls that are about to go.
     m_impl->workers.WaitAll();
     SendClosingRead();
 }
 
 bool MainWindow::Start() {
-    AppState& state = m_impl->state;
+    Context& state = m_impl->state;
     state.session.SetCurrentFolderId(0);
     {
         LoginWindow login(state);
@@ -169,7 +158,7 @@ bool MainWindow::Start() {
 }
 
 FileBrowser& MainWindow::Browser() const { return *m_impl->browser; }
-TextStores& MainWindow::Stores() const { return m_impl->stores; }
+TextStores& MainWindow::Stores() const { return m_impl->state.stores; }
 
 void MainWindow::SetTabPageChangedHandler(std::function<void(int)> handler) {
     m_impl->tabPageChanged = std::move(handler);

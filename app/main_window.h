@@ -8,14 +8,14 @@
 
 namespace yz {
 
-struct AppState;
+struct Context;
 class FileBrowser;
 class TextStores;
 
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit MainWindow(AppState& state, QWidget* parent = nullptr);
+    explicit MainWindow(Context& state, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The creation sequence: the sign-in window modally, then the folder list on a worker, the

@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <QWebEngineView>
 
-#include "app/widget_place.h"
-#include "net/service_config.h"
+#include "ui/place.h"
+#include "core/config.h"
 
 namespace yz {
 namespace {

@@ -1,7 +1,7 @@
 #include "app/qq_answer.h"
 
-#include "net/service_config.h"
-#include "net/session_state.h"
+#include "core/config.h"
+#include "core/session_state.h"
 #include "net/text.h"
 #include "net/web_request.h"
 

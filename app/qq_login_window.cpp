@@ -1,3 +1,4 @@
+#include "ui/handler_guard.h"
 #include "app/qq_login_window.h"
 
 #include <QLineEdit>
@@ -6,19 +7,19 @@
 #include <QUrl>
 #include <QWebEngineView>
 
-#include "app/app_state.h"
+#include "core/context.h"
 #include "app/login_window.h"
 #include "app/qq_answer.h"
-#include "net/qt_gbk.h"
-#include "net/service_config.h"
+#include "ui/qt_gbk.h"
+#include "core/config.h"
 
 namespace yz {
 
-void ShowQqLoginWindow(AppState& state, LoginWindow& login) {
+void ShowQqLoginWindow(Context& state, LoginWindow& login) {
     ShowQqLoginWindow(state, login, kQqPollPeriodMs);
 }
 
-void ShowQqLoginWindow(AppState& state, LoginWindow& login, int pollPeriodMs) {
+void ShowQqLoginWindow(Context& state, LoginWindow& login, int pollPeriodMs) {
     int result = QDialog::Rejected;
     {
         QqLoginWindow window(state, login, pollPeriodMs);
@@ -29,7 +30,7 @@ void ShowQqLoginWindow(AppState& state, LoginWindow& login, int pollPeriodMs) {
     if (result == QDialog::Accepted) login.StartSignIn();
 }
 
-QqLoginWindow::QqLoginWindow(AppState& state, LoginWindow& login, int pollPeriodMs)
+QqLoginWindow::QqLoginWindow(Context& state, LoginWindow& login, int pollPeriodMs)
     : QDialog(&login), m_state(state), m_login(login) {
     setObjectName("QqLoginWindow");
     setWindowTitle(QString());
@@ -50,12 +51,10 @@ QqLoginWindow::QqLoginWindow(AppState& state, LoginWindow& login, int pollPeriod
 void QqLoginWindow::QqPoll() {
     // The page read lets window events run; a tick arriving meanwhile must not start a second
     // poll, and the window may be closed before the answer is in.
-    if (m_polling) return;
-    m_polling = true;
-    QPointer<QqLoginWindow> self(this);
+    const HandlerGuard guard(this, m_polling);
+    if (!guard.Entered()) return;
     const auto answer = PollQqAnswer();
-    if (!self) return;
-    m_polling = false;
+    if (!guard.Alive()) return;
     if (!answer || !isVisible()) return;
     ApplyQqAnswer(m_state.session, *answer);
     m_pollTimer->stop();

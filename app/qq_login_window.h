@@ -7,19 +7,19 @@ class QWebEngineView;
 
 namespace yz {
 
-struct AppState;
+struct Context;
 class LoginWindow;
 
 // Shows the window modally over the login window and returns when it is gone (closed by the
 // user, or after a completed QQ authorisation that started SignIn).
-void ShowQqLoginWindow(AppState& state, LoginWindow& login);
+void ShowQqLoginWindow(Context& state, LoginWindow& login);
 // The same with another poll period (tests shorten it).
-void ShowQqLoginWindow(AppState& state, LoginWindow& login, int pollPeriodMs);
+void ShowQqLoginWindow(Context& state, LoginWindow& login, int pollPeriodMs);
 
 class QqLoginWindow : public QDialog {
     Q_OBJECT
   public:
-    QqLoginWindow(AppState& state, LoginWindow& login, int pollPeriodMs);
+    QqLoginWindow(Context& state, LoginWindow& login, int pollPeriodMs);
 
     QWebEngineView* Browser() const { return m_browser; }  // 超文本浏览框1
     QTimer* PollTimer() const { return m_pollTimer; }      // 时钟1
@@ -29,7 +29,7 @@ class QqLoginWindow : public QDialog {
     // boxes are filled and the window is accepted; the caller then starts SignIn.
     void QqPoll();
 
-    AppState& m_state;
+    Context& m_state;
     LoginWindow& m_login;
     QWebEngineView* m_browser = nullptr;
     QTimer* m_pollTimer = nullptr;

@@ -2,7 +2,7 @@
 
 #include "net/encoding.h"
 #include "net/form_body.h"
-#include "net/service_config.h"
+#include "core/config.h"
 #include "net/text.h"
 #include "net/web_request.h"
 

@@ -4,10 +4,10 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/app_state.h"
+#include "core/context.h"
 #include "app/session_page.h"
-#include "net/desktop.h"
-#include "net/window_thread.h"
+#include "core/desktop.h"
+#include "core/window_thread.h"
 
 namespace yz {
 namespace {
@@ -27,14 +27,14 @@ void SessionCheck(const std::shared_ptr<WatchdogShared>& shared, const std::stri
     // the program, the others step aside.
     if (shared->ending.exchange(true)) return;
     bool watching = false;
-    RunOnWindowThread([&] {
+    Run([&] {
         watching = shared->alive;
         if (watching && shared->timer) shared->timer->stop();
     });
     // MainWindow is closing by another path already: nothing to tell the user.
     if (!watching) return;
     ShowInfo(kSignedInElsewhereMessage);
-    RunOnWindowThread([&shared] {
+    Post([shared] {
         if (shared->alive && shared->endProgram) shared->endProgram();
     });
 }
@@ -42,11 +42,11 @@ void SessionCheck(const std::shared_ptr<WatchdogShared>& shared, const std::stri
 }  // namespace
 
 struct SessionWatchdog::Impl {
-    AppState& state;
+    Context& state;
     std::shared_ptr<WatchdogShared> shared = std::make_shared<WatchdogShared>();
 };
 
-SessionWatchdog::SessionWatchdog(AppState& state, QTimer* timer, std::function<void()> endProgram,
+SessionWatchdog::SessionWatchdog(Context& state, QTimer* timer, std::function<void()> endProgram,
                                  QObject* parent)
     : QObject(parent), m_impl(new Impl{state}) {
     m_impl->shared->timer = timer;

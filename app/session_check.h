@@ -9,7 +9,7 @@ class QTimer;
 
 namespace yz {
 
-struct AppState;
+struct Context;
 
 class SessionWatchdog : public QObject {
     Q_OBJECT
@@ -18,7 +18,7 @@ class SessionWatchdog : public QObject {
     // not running yet. `endProgram` destroys MainWindow through its normal path (closing request
     // included); it is called at most once, on the window thread, and never after the watchdog
     // is gone. Checks still under way then only finish their page read.
-    SessionWatchdog(AppState& state, QTimer* timer, std::function<void()> endProgram,
+    SessionWatchdog(Context& state, QTimer* timer, std::function<void()> endProgram,
                     QObject* parent = nullptr);
     ~SessionWatchdog() override;
 

@@ -1,6 +1,6 @@
 #include "app/session_page.h"
 
-#include "net/service_config.h"
+#include "core/config.h"
 #include "net/text.h"
 #include "net/web_request.h"
 

@@ -4,7 +4,7 @@
 #include "app/ini_file.h"
 #include "net/encoding.h"
 #include "net/form_body.h"
-#include "net/service_config.h"
+#include "core/config.h"
 #include "net/text.h"
 #include "net/web_request.h"
 

@@ -1,6 +1,6 @@
 #include "app/update_check.h"
 
-#include "net/service_config.h"
+#include "core/config.h"
 #include "net/text.h"
 
 namespace yz {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -13,19 +14,23 @@
 #include <mutex>
 #include <utility>
 
-#include "browser/entry_controls.h"
+#include "ui/entry_list.h"
 #include "browser/file_rows.h"
 #include "browser/folder_rows.h"
 #include "browser/folder_service.h"
 #include "browser/folder_window.h"
 #include "browser/load_order.h"
 #include "browser/paging.h"
-#include "net/desktop.h"
-#include "net/service_config.h"
-#include "net/session_state.h"
+#include "core/desktop.h"
+#include "core/config.h"
+#include "core/session_state.h"
 #include "net/text.h"
 #include "net/web_request.h"
-#include "net/window_thread.h"
+#include "core/context.h"
+#include "core/window_thread.h"
+#include "net/encoding.h"
+#include "ui/handler_guard.h"
+#include "ui/qt_gbk.h"
 
 namespace yz {
 namespace {
@@ -116,10 +121,12 @@ class FolderPicks : public QObject {
 // Everything a load needs, shared with loads still running on a worker so that they stay valid
 // even when the browser goes away first; controls are reached only on the window thread.
 struct BrowserState {
-    BrowserState(SessionState& s, FileBrowserHooks h) : session(s), hooks(std::move(h)) {}
+    explicit BrowserState(Context& c) : session(c.session), log(c.log) {}
 
     SessionState& session;
-    FileBrowserHooks hooks;
+    LogSink& log;
+    std::function<void(const std::string&)> showUploadPage;
+    QPointer<QPlainTextEdit> referralText;
     QPointer<QListWidget> uploadQueue;
     QPointer<QListWidget> folderList;
     QPointer<QListWidget> fileList;
@@ -135,7 +142,9 @@ struct BrowserState {
 
     LoadOrder folderLoads;
     LoadOrder fileLoads;
-    bool folderWindowOpen = false;
+    // Taken by a handler whose message box or request lets events run (the menus' deletes,
+    // the folder window): another such handler that comes in meanwhile is dropped.
+    bool handlerBusy = false;
 
     std::string Store(const std::string& field) const {
         std::lock_guard lock(storeMutex);
@@ -158,7 +167,7 @@ void LoadFolders(const std::shared_ptr<BrowserState>& st) {
     const std::vector<ListEntry> rows =
         ExtractFolderRows(BytesToText(ReadPage(FolderListPageAddress(base, key))), pattern);
 
-    RunOnWindowThread([&] {
+    Post([st, ticket, rows, base, key, userNo] {
         if (!st->folderLoads.Claim(ticket)) return;
         if (st->uploadQueue) st->uploadQueue->clear();
         if (!st->folderList) return;
@@ -169,11 +178,9 @@ void LoadFolders(const std::shared_ptr<BrowserState>& st) {
         FillEntries(st->folderList, rows);
         SelectEntry(st->folderList, ChoiceIndex(1, st->folderList->count()));
         const int selected = SelectedValue(st->folderList);
-        if (st->hooks.setUploadPageAddress) {
-            st->hooks.setUploadPageAddress(UploadPageAddress(base, key, selected));
-        }
-        if (st->hooks.appendLog) st->hooks.appendLog("获取文件夹完毕。\r\n");
-        if (st->hooks.setReferralText) st->hooks.setReferralText(ReferralText(base, userNo));
+        if (st->showUploadPage) st->showUploadPage(UploadPageAddress(base, key, selected));
+        st->log.Append("获取文件夹完毕。\r\n");
+        if (st->referralText) st->referralText->setPlainText(GbkToQString(ReferralText(base, userNo)));
     });
 }
 
@@ -184,7 +191,7 @@ void LoadFiles(const std::shared_ptr<BrowserState>& st) {
     const std::vector<std::string> choices = PageChoices(PageCount(page));
     const std::vector<ListEntry> rows = ExtractFileRows(page, pattern);
 
-    RunOnWindowThread([&] {
+    Post([st, ticket, rows, choices] {
         if (!st->fileLoads.Claim(ticket)) return;
         if (st->fileList) FillEntries(st->fileList, rows);
         if (st->pageCombo) {
@@ -198,7 +205,7 @@ void LoadFiles(const std::shared_ptr<BrowserState>& st) {
             // callers and the timer to say.
             st->pageCombo->setCurrentIndex(-1);
         }
-        if (st->hooks.appendLog) st->hooks.appendLog("获取指定目录文件完毕。\r\n");
+        st->log.Append("获取指定目录文件完毕。\r\n");
     });
 }
 
@@ -212,10 +219,11 @@ struct FileBrowser::Impl {
     }
 };
 
-FileBrowser::FileBrowser(SessionState& session, FileBrowserControls controls,
-                         FileBrowserHooks hooks, QObject* parent)
+FileBrowser::FileBrowser(Context& context, FileBrowserControls controls, QObject* parent)
     : QObject(parent), m_impl(std::make_unique<Impl>()) {
-    auto st = std::make_shared<BrowserState>(session, std::move(hooks));
+    auto st = std::make_shared<BrowserState>(context);
+    st->showUploadPage = controls.showUploadPage;
+    st->referralText = controls.referralText;
     st->uploadQueue = controls.uploadQueue;
     st->folderList = controls.folderList;
     st->fileList = controls.fileList;
@@ -337,19 +345,27 @@ void FileBrowser::SyncPageCombo() {
 }
 
 void FileBrowser::DeleteSelectedFile() {
-    BrowserState& st = *m_impl->state;
-    if (!AskYesNo("是否删除？")) return;
+    const std::shared_ptr<BrowserState> keep = m_impl->state;
+    BrowserState& st = *keep;
+    const HandlerGuard guard(this, st.handlerBusy);
+    if (!guard.Entered()) return;
+    if (!AskYesNo("是否删除？") || !guard.Alive()) return;
     const int id = st.fileList ? SelectedValue(st.fileList) : -1;
     if (!DeleteFileOnService(ServiceBase(), st.session.AccountKey(), id)) return;
+    if (!guard.Alive()) return;
     ShowInfo("删除成功！");
+    if (!guard.Alive()) return;
     const int folder = st.folderList ? SelectedValue(st.folderList) : -1;
     SetPageAddress(FolderFilesAddress(ServiceBase(), st.session.UserNo(), folder));
     LoadFilePage();
 }
 
 void FileBrowser::DeleteSelectedFolder() {
-    BrowserState& st = *m_impl->state;
-    if (!AskYesNo("是否删除该文件夹？")) return;
+    const std::shared_ptr<BrowserState> keep = m_impl->state;
+    BrowserState& st = *keep;
+    const HandlerGuard guard(this, st.handlerBusy);
+    if (!guard.Entered()) return;
+    if (!AskYesNo("是否删除该文件夹？") || !guard.Alive()) return;
     const int id = st.folderList ? SelectedValue(st.folderList) : -1;
     // With nothing selected there is no folder to make current: uploads must never go to -1.
     if (id != -1) st.session.SetCurrentFolderId(id);
@@ -357,7 +373,9 @@ void FileBrowser::DeleteSelectedFolder() {
         ShowInfo("无法删除默认目录！");
         return;
     }
-    if (DeleteFolderOnService(ServiceBase(), st.session.AccountKey(), id)) {
+    const bool deleted = DeleteFolderOnService(ServiceBase(), st.session.AccountKey(), id);
+    if (!guard.Alive()) return;
+    if (deleted) {
         LoadFolderList();
         ShowInfo("删除成功！");
     } else {
@@ -387,14 +405,11 @@ void FileBrowser::OpenFolderWindow() {
     const std::shared_ptr<BrowserState> st = m_impl->state;
     // The window's loads let events through while they read; a second click must not stack a
     // second window on the first.
-    if (st->folderWindowOpen) return;
-    st->folderWindowOpen = true;
-    {
-        FolderWindow window(
-            st->session, st->uploadFolderLabel, [st] { LoadFolders(st); }, st->dialogParent);
-        window.exec();
-    }
-    st->folderWindowOpen = false;
+    const HandlerGuard guard(this, st->handlerBusy);
+    if (!guard.Entered()) return;
+    FolderWindow window(st->session, st->uploadFolderLabel, [st] { LoadFolders(st); },
+                        st->dialogParent);
+    window.exec();
 }
 
 }  // namespace yz

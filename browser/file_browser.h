@@ -10,13 +10,14 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class QWidget;
 
 namespace yz {
 
-class SessionState;
+struct Context;
 
 struct FileBrowserControls {
     QListWidget* uploadQueue = nullptr;        // 列表框1 (emptied by a folder refresh)
@@ -32,19 +33,16 @@ struct FileBrowserControls {
     QLabel* uploadFolderLabel = nullptr;       // 标签8 "选择文件夹：默认文件夹"
     QTimer* pageComboTimer = nullptr;          // 时钟1, 1000 ms
     QWidget* dialogParent = nullptr;           // MainWindow, owner of the modal FolderWindow
-};
-
-struct FileBrowserHooks {
-    std::function<void(const std::string& address)> setUploadPageAddress;  // 超文本浏览框1
-    std::function<void(const std::string& utf8Line)> appendLog;             // 日志编辑框
-    std::function<void(const std::string& gbkText)> setReferralText;        // 编辑框4
+    // Shows the web upload page at this (GBK) address in 超文本浏览框1, which belongs to the
+    // upload tab.
+    std::function<void(const std::string& address)> showUploadPage;
+    QPlainTextEdit* referralText = nullptr;    // 编辑框4 (the referral text, page "下线推广")
 };
 
 class FileBrowser : public QObject {
     Q_OBJECT
 public:
-    FileBrowser(SessionState& session, FileBrowserControls controls, FileBrowserHooks hooks,
-                QObject* parent = nullptr);
+    FileBrowser(Context& context, FileBrowserControls controls, QObject* parent = nullptr);
     ~FileBrowser() override;
 
     // Hidden stores (编辑框1, 编辑框5, 编辑框3, 编辑框2), read at every use.

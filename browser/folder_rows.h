@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/list_entry.h"
+#include "core/list_entry.h"
 
 namespace yz {
 

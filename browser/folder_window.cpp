@@ -1,3 +1,4 @@
+#include "ui/handler_guard.h"
 #include "browser/folder_window.h"
 
 #include <QComboBox>
@@ -5,15 +6,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "browser/entry_controls.h"
+#include "ui/entry_list.h"
+#include "ui/place.h"
 #include "browser/folder_rows.h"
 #include "browser/folder_service.h"
 #include "browser/paging.h"
-#include "net/desktop.h"
+#include "core/desktop.h"
 #include "net/encoding.h"
-#include "net/qt_gbk.h"
-#include "net/service_config.h"
-#include "net/session_state.h"
+#include "ui/qt_gbk.h"
+#include "core/config.h"
+#include "core/session_state.h"
 #include "net/text.h"
 #include "net/web_request.h"
 
@@ -21,42 +23,11 @@ namespace yz {
 
 // Requests let window events through while they wait. While one runs, the window takes no
 // input: a second pick or click would act on lists that are about to change under it.
-class FolderWindow::Busy {
+class FolderWindow::Busy : public HandlerGuard {
   public:
-    explicit Busy(FolderWindow* window) : m_window(window) {
-        m_window->m_busy = true;
-        m_window->setEnabled(false);
-    }
-    ~Busy() {
-        m_window->setEnabled(true);
-        m_window->m_busy = false;
-    }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-  private:
-    FolderWindow* m_window;
+    explicit Busy(FolderWindow* window) : HandlerGuard(window, window->m_busy, window) {}
 };
 
-namespace {
-
-template <typename Widget>
-Widget* Place(QWidget* parent, Widget* widget, const char* name, int x, int y, int w, int h) {
-    widget->setParent(parent);
-    widget->setObjectName(QString::fromUtf8(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
-
-QLabel* Caption(QWidget* parent, const char* name, const char* text, int x, int y, int w) {
-    return Place(parent, new QLabel(QString::fromUtf8(text)), name, x, y, w, 20);
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* text, int x, int y) {
-    return Place(parent, new QPushButton(QString::fromUtf8(text)), name, x, y, 80, 28);
-}
-
-}  // namespace
 
 FolderWindow::FolderWindow(SessionState& session, QLabel* uploadFolderLabel,
                            std::function<void()> reloadMainFolders, QWidget* parent)
@@ -77,31 +48,30 @@ FolderWindow::FolderWindow(SessionState& session, QLabel* uploadFolderLabel,
 FolderWindow::~FolderWindow() = default;
 
 void FolderWindow::BuildControls() {
-    Caption(this, "标签1", "我的文件夹：", 15, 12, 255);
-    m_folderChoices = Place(this, new QComboBox, "组合框1", 15, 36, 255, 26);
-    Caption(this, "标签3", "文件夹级别：(继承上面所选目录)", 15, 76, 255);
-    m_newName = Place(this, new QLineEdit, "编辑框2", 15, 100, 255, 26);
-    m_createButton = Button(this, "按钮1", "创建", 102, 150);
+    PlaceLabel(this, "标签1", {15, 12, 255, 20}, "我的文件夹：");
+    m_folderChoices = Place<QComboBox>(this, "组合框1", {15, 36, 255, 26});
+    PlaceLabel(this, "标签3", {15, 76, 255, 20}, "文件夹级别：(继承上面所选目录)");
+    m_newName = Place<QLineEdit>(this, "编辑框2", {15, 100, 255, 26});
+    m_createButton = PlaceButton(this, "按钮1", {102, 150, 80, 28}, "创建");
 
     // Out of view: the window is 285 wide, these stand to the right of it.
-    m_deleteButton = Button(this, "按钮3", "删除", 300, 36);
-    m_confirmButton = Button(this, "按钮2", "确定", 390, 36);
-    m_patternBox = Place(this, new QLineEdit, "编辑框1", 300, 0, 255, 24);
+    m_deleteButton = PlaceButton(this, "按钮3", {300, 36, 80, 28}, "删除");
+    m_confirmButton = PlaceButton(this, "按钮2", {390, 36, 80, 28}, "确定");
+    m_patternBox = Place<QLineEdit>(this, "编辑框1", {300, 0, 255, 24});
     m_patternBox->setText(QString::fromLatin1(kFolderRowPattern));
     m_patternBox->hide();
-    Caption(this, "标签4", "修改属性：", 300, 76, 120);
-    Caption(this, "标签5", "默认文件夹是一级目录", 430, 76, 160);
-    Caption(this, "标签6", "新文件夹名：", 300, 104, 90);
-    m_renameBox = Place(this, new QLineEdit, "编辑框3", 390, 100, 170, 26);
-    Caption(this, "标签7", "目录级别：", 300, 138, 90);
-    m_parentChoices = Place(this, new QComboBox, "组合框2", 390, 134, 170, 26);
-    m_modifyButton = Button(this, "按钮5", "修改", 390, 170);
+    PlaceLabel(this, "标签4", {300, 76, 120, 20}, "修改属性：");
+    PlaceLabel(this, "标签5", {430, 76, 160, 20}, "默认文件夹是一级目录");
+    PlaceLabel(this, "标签6", {300, 104, 90, 20}, "新文件夹名：");
+    m_renameBox = Place<QLineEdit>(this, "编辑框3", {390, 100, 170, 26});
+    PlaceLabel(this, "标签7", {300, 138, 90, 20}, "目录级别：");
+    m_parentChoices = Place<QComboBox>(this, "组合框2", {390, 134, 170, 26});
+    m_modifyButton = PlaceButton(this, "按钮5", {390, 170, 80, 28}, "修改");
 
     const auto guarded = [this](void (FolderWindow::*handler)()) {
         return [this, handler] {
-            if (m_busy) return;
             const Busy busy(this);
-            (this->*handler)();
+            if (busy.Entered()) (this->*handler)();
         };
     };
     connect(m_folderChoices, &QComboBox::activated, this, guarded(&FolderWindow::ChooseFolder));

@@ -2,7 +2,7 @@
 
 #include "net/cookie_store.h"
 #include "net/text.h"
-#include "net/window_thread.h"
+#include "net/event_pump.h"
 
 namespace yz {
 namespace {

@@ -7,7 +7,7 @@
 #include "net/curl_handles.h"
 #include "net/text.h"
 #include "net/web_request.h"
-#include "net/window_thread.h"
+#include "net/event_pump.h"
 
 namespace yz {
 namespace {

@@ -10,7 +10,7 @@
 #include "net/request_headers.h"
 #include "net/text.h"
 #include "net/url.h"
-#include "net/window_thread.h"
+#include "net/event_pump.h"
 
 namespace yz {
 namespace {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <cstdio>
 
-#include "app/app_state.h"
+#include "core/context.h"
 #include "app/credentials.h"
 #include "app/credentials_file.h"
 #include "app/ini_file.h"
@@ -25,10 +25,10 @@ class LoginWindowTest : public AppTest {
     void SetUp() override {
         AppTest::SetUp();
         std::remove(CredentialsFilePath().c_str());
-        m_state.appendLog = [this](const std::string& line) {
+        m_state.log.SetListener([this](const std::string& line) {
             std::lock_guard lock(m_logMutex);
             m_log += line;
-        };
+        });
         m_state.setWelcomeCaption = [this](const std::string& caption) {
             std::lock_guard lock(m_logMutex);
             m_caption = caption;
@@ -79,7 +79,7 @@ class LoginWindowTest : public AppTest {
         }));
     }
 
-    AppState m_state;
+    Context m_state;
     std::mutex m_logMutex;
     std::string m_log;
     std::string m_caption;

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "app/qt_hooks.h"
+#include "ui/qt_hooks.h"
 
 int main(int argc, char* argv[]) {
     QTemporaryDir home;

@@ -16,11 +16,11 @@
 #include <QWebEngineView>
 #include <functional>
 
-#include "app/app_state.h"
+#include "core/context.h"
 #include "app/login_window.h"
-#include "app/program_end.h"
+#include "core/program_end.h"
 #include "app/session_page.h"
-#include "app/text_stores.h"
+#include "core/text_stores.h"
 #include "browser/folder_window.h"
 #include "net/encoding.h"
 #include "tests/app/app_fixture.h"
@@ -86,7 +86,7 @@ class MainWindowTest : public AppTest {
         }
     }
 
-    AppState m_state;
+    Context m_state;
 };
 
 TEST_F(MainWindowTest, FrameTabsAndStores) {
@@ -115,8 +115,8 @@ TEST_F(MainWindowTest, FrameTabsAndStores) {
     }
 
     // Stores outside the visible area keep their design-time texts (GBK where Chinese).
-    EXPECT_EQ(window.Stores().Text("编辑框8"), "id=\"dan\" value=\"");
-    EXPECT_EQ(window.Stores().Text("编辑框31"), Gbk("公告列表：</div>"));
+    EXPECT_EQ(window.Stores().Text(TextStore::SecurityQuestionStart), "id=\"dan\" value=\"");
+    EXPECT_EQ(window.Stores().Text(TextStore::AnnouncementListStart), Gbk("公告列表：</div>"));
     auto* ftpUser = window.findChild<QLineEdit*>(QStringLiteral("用户名编辑框"));
     ASSERT_NE(ftpUser, nullptr);
     EXPECT_EQ(ftpUser->text(), QStringLiteral("lumoxi"));

@@ -1,9 +1,9 @@
 #pragma once
-// Counts ends of the program instead of ending it (app/program_end.h), for the suites that link
+// Counts ends of the program instead of ending it (core/program_end.h), for the suites that link
 // the app library. Header only, so that the session suite can use it as well.
 #include <atomic>
 
-#include "app/program_end.h"
+#include "core/program_end.h"
 
 namespace yz::test {
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "net/qt_gbk.h"
-#include "net/service_config.h"
+#include "ui/qt_gbk.h"
+#include "core/config.h"
 #include "net/text.h"
 #include "net/web_request.h"
 
@@ -16,8 +16,9 @@ namespace yz::test {
 
 std::unique_ptr<LocalService> BrowserTest::s_service;
 
-BrowserPanel::BrowserPanel(SessionState& session)
-    : uploadQueue(new QListWidget(&window)),
+BrowserPanel::BrowserPanel(Context& context)
+    : logSink(context.log),
+      uploadQueue(new QListWidget(&window)),
       folderList(new QListWidget(&window)),
       fileList(new QListWidget(&window)),
       pageCombo(new QComboBox(&window)),
@@ -28,15 +29,19 @@ BrowserPanel::BrowserPanel(SessionState& session)
       openCurrent(new QPushButton(QStringLiteral("打开"), &window)),
       folderWindow(new QPushButton(QStringLiteral("设置与创建"), &window)),
       uploadFolderLabel(new QLabel(QStringLiteral("选择文件夹：默认文件夹"), &window)),
-      timer(new QTimer(&window)) {
+      timer(new QTimer(&window)),
+      referral(new QPlainTextEdit(&window)) {
     FileBrowserControls controls{uploadQueue,       folderList, fileList, pageCombo,   firstPage,
                                  previousPage,      nextPage,   jump,     openCurrent, folderWindow,
                                  uploadFolderLabel, timer,      &window};
-    FileBrowserHooks hooks{
-        [this](const std::string& address) { uploadAddresses.push_back(address); },
-        [this](const std::string& line) { log.push_back(line); },
-        [this](const std::string& text) { referralTexts.push_back(text); }};
-    browser = std::make_unique<FileBrowser>(session, controls, std::move(hooks));
+    controls.showUploadPage = [this](const std::string& address) {
+        uploadAddresses.push_back(address);
+    };
+    controls.referralText = referral;
+    QObject::connect(referral, &QPlainTextEdit::textChanged, referral,
+                     [this] { referralTexts.push_back(QStringToGbk(referral->toPlainText())); });
+    context.log.SetListener([this](const std::string& line) { log.push_back(line); });
+    browser = std::make_unique<FileBrowser>(context, controls);
 }
 
 void BrowserPanel::ShowLists() {
@@ -83,7 +88,7 @@ void BrowserTest::SetUp() {
     ASSERT_EQ(ServiceHook(*s_service, "/_test/reset"), "ok");
     m_desktop.AnswerQuestionsWith(true);
     SignIn("demo", "demo123");
-    m_panel = std::make_unique<BrowserPanel>(m_session);
+    m_panel = std::make_unique<BrowserPanel>(m_context);
 }
 
 void BrowserTest::TearDown() { m_panel.reset(); }

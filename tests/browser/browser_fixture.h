@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -15,7 +16,7 @@
 #include <vector>
 
 #include "browser/file_browser.h"
-#include "net/session_state.h"
+#include "core/context.h"
 #include "tests/support/desktop_recorder.h"
 #include "tests/support/event_wait.h"
 #include "tests/support/local_service.h"
@@ -26,7 +27,10 @@ namespace yz::test {
 
 // Controls as the main window hands them over, and what the hooks received.
 struct BrowserPanel {
-    explicit BrowserPanel(SessionState& session);
+    explicit BrowserPanel(Context& context);
+    ~BrowserPanel() { logSink.SetListener({}); }
+
+    LogSink& logSink;
 
     QWidget window;
     QListWidget* uploadQueue;
@@ -41,6 +45,7 @@ struct BrowserPanel {
     QPushButton* folderWindow;
     QLabel* uploadFolderLabel;
     QTimer* timer;
+    QPlainTextEdit* referral;
     std::vector<std::string> log;
     std::vector<std::string> uploadAddresses;
     std::vector<std::string> referralTexts;
@@ -72,7 +77,8 @@ class BrowserTest : public testing::Test {
     // Addresses under the service, for comparisons.
     static std::string Base();
 
-    SessionState m_session;
+    Context m_context;
+    SessionState& m_session = m_context.session;
     DesktopRecorder m_desktop;  // questions are answered Yes unless queued otherwise
     std::unique_ptr<BrowserPanel> m_panel;
     static std::unique_ptr<LocalService> s_service;

@@ -29,6 +29,8 @@ TEST_F(FolderListTest, StartUpLoadsFoldersOnAWorkerWhileTheFirstFilePageLoads) {
     p.browser->LoadFilePage();
     EXPECT_TRUE(WaitUntil([&] { return foldersDone.load(); }));
     worker.join();
+    // The worker posts the fill and does not wait for it.
+    EXPECT_TRUE(WaitUntil([&] { return p.log.size() == 2u; }));
 
     EXPECT_EQ(p.FolderTexts(),
               (std::vector<std::string>{Gbk("默认文件夹"), Gbk("我的文档"), Gbk("图片"),

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "net/encoding.h"
-#include "net/qt_gbk.h"
+#include "ui/qt_gbk.h"
 #include "tests/browser/browser_fixture.h"
 #include "tests/support/capture_server.h"
 

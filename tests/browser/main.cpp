@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "app/qt_hooks.h"
+#include "ui/qt_hooks.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

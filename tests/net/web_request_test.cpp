@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "net/cookie_store.h"
-#include "net/window_thread.h"
+#include "net/event_pump.h"
 #include "tests/net/capture_fixture.h"
 #include "tests/support/capture_server.h"
 

@@ -10,7 +10,7 @@
 
 #include "app/login_window.h"
 #include "app/register_window.h"
-#include "net/service_config.h"
+#include "core/config.h"
 #include "tests/session/session_fixture.h"
 
 namespace yz::test {
@@ -19,7 +19,7 @@ namespace {
 using LoginButtonsTest = SessionFixture;
 
 TEST_F(LoginButtonsTest, RecoveryOpensTheServicePageInTheDefaultBrowser) {
-    AppState state;
+    Context state;
     Silence(state);
     LoginWindow login(state);
     login.findChild<QPushButton*>("按钮3")->click();
@@ -34,7 +34,7 @@ struct Placement {
 };
 
 TEST_F(LoginButtonsTest, RegisterButtonShowsTheRegisterWindowModallyAsLaidOut) {
-    AppState state;
+    Context state;
     Silence(state);
     LoginWindow login(state);
     login.show();

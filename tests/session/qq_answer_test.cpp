@@ -7,7 +7,7 @@
 #include <string>
 
 #include "net/encoding.h"
-#include "net/session_state.h"
+#include "core/session_state.h"
 
 namespace yz {
 namespace {

@@ -18,7 +18,7 @@
 #include "app/login_window.h"
 #include "app/qq_login_window.h"
 #include "net/encoding.h"
-#include "net/service_config.h"
+#include "core/config.h"
 #include "tests/session/session_fixture.h"
 
 namespace yz::test {
@@ -60,7 +60,7 @@ class QqWindowDriver {
 };
 
 TEST_F(QqLoginTest, AuthorisationInTheEmbeddedBrowserSignsInThroughTheQqButton) {
-    AppState state;
+    Context state;
     Silence(state);
     LoginWindow login(state);
     login.show();
@@ -124,7 +124,7 @@ TEST_F(QqLoginTest, PollIgnoresAnswersWithoutAFourthFieldAndSignsInWithOne) {
         Hook("/_test/requests?clear=1");
         // Authorises the session of the process cookies, which the poll sends.
         ASSERT_FALSE(Hook(std::string("/_test/qq?name=demo&fields=") + c.fields).empty());
-        AppState state;
+        Context state;
         Silence(state);
         LoginWindow login(state);
         login.show();
@@ -160,7 +160,7 @@ TEST_F(QqLoginTest, TheRememberBoxDecidesWhetherTheQqCredentialsAreStored) {
         ASSERT_FALSE(Hook("/_test/qq?name=demo&fields=4").empty());
         ASSERT_TRUE(WriteIniValue(CredentialsFilePath(), kCredentialsSection, kCredentialsKey,
                                   EncryptCredentials(JoinCredentials("old", "older"))));
-        AppState state;
+        Context state;
         Silence(state);
         LoginWindow login(state);
         login.show();

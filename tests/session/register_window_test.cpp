@@ -13,6 +13,7 @@
 #include "net/encoding.h"
 #include "net/web_request.h"
 #include "tests/session/session_fixture.h"
+#include "tests/support/service_base.h"
 
 namespace yz::test {
 namespace {
@@ -53,7 +54,7 @@ TEST_F(RegisterWindowTest, RefusedFormsKeepTheWindowOpenAndTheLoginBoxesAsTheyWe
          true},
     };
     for (const auto& c : cases) {
-        AppState state;
+        Context state;
         Silence(state);
         LoginWindow login(state);
         RegisterWindow window(login);
@@ -71,22 +72,22 @@ TEST_F(RegisterWindowTest, RefusedFormsKeepTheWindowOpenAndTheLoginBoxesAsTheyWe
 }
 
 TEST_F(RegisterWindowTest, UnreachableServiceShowsNothingAndKeepsTheWindow) {
-    AppState state;
+    Context state;
     Silence(state);
     LoginWindow login(state);
     RegisterWindow window(login);
     window.show();
-    const std::string base = std::getenv("YANZHOU_SERVICE_BASE");
-    setenv("YANZHOU_SERVICE_BASE", "http://127.0.0.1:1", 1);  // nothing listens there
-    Fill(window, "newbie", "Secret1", "Secret1");
-    setenv("YANZHOU_SERVICE_BASE", base.c_str(), 1);
+    {
+        test::ServiceBaseOverride unreachable("http://127.0.0.1:1");  // nothing listens there
+        Fill(window, "newbie", "Secret1", "Secret1");
+    }
     EXPECT_EQ(m_desktop.MessageTexts().size(), 0u);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(login.AccountEdit()->text().isEmpty());
 }
 
 TEST_F(RegisterWindowTest, ChineseAccountIsRegisteredAndCanSignInRightAway) {
-    AppState state;
+    Context state;
     Silence(state);
     LoginWindow login(state);
     login.RememberBox()->setChecked(true);

@@ -40,8 +40,7 @@ std::vector<std::string> SessionFixture::Requests(const std::string& pathPrefix)
     return RequestsTo(ServiceRequests(*s_service), pathPrefix);
 }
 
-void SessionFixture::Silence(AppState& state) {
-    state.appendLog = [](const std::string&) {};
+void SessionFixture::Silence(Context& state) {
     state.setWelcomeCaption = [](const std::string&) {};
 }
 

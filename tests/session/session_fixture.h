@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "core/context.h"
 #include "tests/app/program_end_recorder.h"
 #include "tests/support/desktop_recorder.h"
 #include "tests/support/event_wait.h"
@@ -28,7 +28,7 @@ class SessionFixture : public ::testing::Test {
     static std::vector<std::string> Requests(const std::string& pathPrefix);
 
     // The log and the caption of a test state go nowhere.
-    static void Silence(AppState& state);
+    static void Silence(Context& state);
 
     DesktopRecorder m_desktop;  // questions (a newer version) are answered No
     ProgramEndRecorder m_ended;

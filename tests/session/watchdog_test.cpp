@@ -8,7 +8,7 @@
 
 #include "app/session_check.h"
 #include "app/session_page.h"
-#include "net/service_config.h"
+#include "core/config.h"
 #include "net/text.h"
 #include "net/web_request.h"
 #include "tests/session/session_fixture.h"
@@ -63,7 +63,7 @@ class WatchdogTest : public SessionFixture {
 
     size_t Checks() { return Requests("/sc/index1.php?zh=").size(); }
 
-    AppState m_state;
+    Context m_state;
     QTimer m_timer;
     int m_ticks = 0;
     std::atomic<bool> m_release{false};

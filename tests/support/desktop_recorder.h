@@ -1,5 +1,5 @@
 #pragma once
-// Recorders in place of the message boxes and the default browser (net/desktop.h) for window
+// Recorders in place of the message boxes and the default browser (core/desktop.h) for window
 // tests. Any thread may show a box, so everything recorded is kept under a lock.
 #include <deque>
 #include <functional>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "net/desktop.h"
+#include "core/desktop.h"
 
 namespace yz::test {
 

@@ -1,27 +1,20 @@
 #include "tests/support/service_base.h"
 
-#include <cstdlib>
+#include "core/config.h"
 
 namespace yz::test {
-namespace {
 
-constexpr const char* kBaseVariable = "YANZHOU_SERVICE_BASE";
+void UseServiceBase(const std::string& base) {
+    Config config = CurrentConfig();
+    config.serviceBase = base;
+    SetConfig(std::move(config));
+}
 
-}  // namespace
-
-void UseServiceBase(const std::string& base) { setenv(kBaseVariable, base.c_str(), 1); }
-
-ServiceBaseOverride::ServiceBaseOverride(const std::string& base) {
-    if (const char* previous = std::getenv(kBaseVariable)) m_previous = previous;
+ServiceBaseOverride::ServiceBaseOverride(const std::string& base)
+    : m_previous(CurrentConfig().serviceBase) {
     UseServiceBase(base);
 }
 
-ServiceBaseOverride::~ServiceBaseOverride() {
-    if (m_previous) {
-        UseServiceBase(*m_previous);
-    } else {
-        unsetenv(kBaseVariable);
-    }
-}
+ServiceBaseOverride::~ServiceBaseOverride() { UseServiceBase(*m_previous); }
 
 }  // namespace yz::test

@@ -1,5 +1,5 @@
 #pragma once
-// Where the client looks for the service: it reads YANZHOU_SERVICE_BASE on every request, so a
+// Where the client looks for the service: the configuration, read at every request, so a
 // test can point it at the local service or, for a while, at a capture server.
 #include <optional>
 #include <string>

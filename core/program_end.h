@@ -5,11 +5,14 @@
 
 namespace yz {
 
-// Ends the program. The default leaves every running event loop of the application (so main
-// returns and cleans up), or exits the process at once when no application object exists.
+// Ends the program with the installed ender: the UI's (leave every running event loop, so main
+// returns and cleans up), or a test's recorder; without any, the process exits at once.
 void EndProgram();
 
-// Replaces what EndProgram does; an empty function restores the default. Starts a fresh life
+// What ending means for this program's window system; installed once at start-up.
+void SetBaseProgramEnder(std::function<void()> ender);
+
+// Replaces what EndProgram does; an empty function restores the base ender. Starts a fresh life
 // of the program as well: the end is no longer requested.
 void SetProgramEnder(std::function<void()> ender);
 

@@ -1,10 +1,10 @@
-#include "browser/entry_controls.h"
+#include "ui/entry_list.h"
 
 #include <QComboBox>
 #include <QListWidget>
 #include <QSignalBlocker>
 
-#include "net/qt_gbk.h"
+#include "ui/qt_gbk.h"
 
 namespace yz {
 namespace {

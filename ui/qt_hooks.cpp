@@ -1,4 +1,4 @@
-#include "app/qt_hooks.h"
+#include "ui/qt_hooks.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -6,10 +6,12 @@
 #include <QThread>
 #include <QUrl>
 
-#include "app/cookie_bridge.h"
-#include "net/desktop.h"
+#include "core/desktop.h"
+#include "core/program_end.h"
+#include "core/window_thread.h"
 #include "net/encoding.h"
-#include "net/window_thread.h"
+#include "net/event_pump.h"
+#include "ui/cookie_bridge.h"
 
 namespace yz {
 namespace {
@@ -23,20 +25,29 @@ void PumpWindowEvents() {
     if (OnWindowThread()) QCoreApplication::processEvents();
 }
 
-void DispatchToWindowThread(const std::function<void()>& work) {
+void PostToWindowThread(std::function<void()> work) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;  // the program is ending: nobody is left to write to
-    if (QThread::currentThread() == app->thread()) {
+    if (OnWindowThread()) {
         work();
         return;
     }
-    QMetaObject::invokeMethod(
-        app, [&work] { work(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+}
+
+void RunOnWindowThread(const std::function<void()>& work) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    if (OnWindowThread()) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(app, [&work] { work(); }, Qt::BlockingQueuedConnection);
 }
 
 bool PresentMessage(MessageKind kind, const std::string& text, const std::string& title) {
     bool answer = kind == MessageKind::Info;
-    RunOnWindowThread([&] {
+    Run([&] {
         const bool question = kind == MessageKind::Question;
         QMessageBox box(question ? QMessageBox::Question : QMessageBox::Information,
                         QString::fromStdString(title), QString::fromStdString(text),
@@ -50,16 +61,22 @@ bool PresentMessage(MessageKind kind, const std::string& text, const std::string
 void OpenAddress(const std::string& address) {
     // Addresses are GBK like every text of the client; plain ASCII ones pass unchanged.
     const QUrl url = QUrl::fromUserInput(QString::fromStdString(GbkToUtf8(address)));
-    RunOnWindowThread([&url] { QDesktopServices::openUrl(url); });
+    Post([url] { QDesktopServices::openUrl(url); });
+}
+
+void LeaveEventLoops() {
+    // exit() leaves nested loops too (modal dialogs), so main's exec() returns at once.
+    if (QCoreApplication::instance()) QCoreApplication::exit(0);
 }
 
 }  // namespace
 
 void InstallDesktopHooks() {
     SetEventPump(PumpWindowEvents);
-    SetWindowThreadDispatcher(DispatchToWindowThread);
+    SetWindowThreadDispatchers({PostToWindowThread, RunOnWindowThread});
     SetMessagePresenter(PresentMessage);
     SetBrowserOpener(OpenAddress);
+    SetBaseProgramEnder(LeaveEventLoops);
     InstallCookieBridge();
 }
 

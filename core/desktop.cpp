@@ -1,4 +1,4 @@
-#include "net/desktop.h"
+#include "core/desktop.h"
 
 #include <cstdio>
 #include <mutex>

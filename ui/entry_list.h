@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/list_entry.h"
+#include "core/list_entry.h"
 
 class QComboBox;
 class QListWidget;

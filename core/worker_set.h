@@ -1,7 +1,7 @@
 #pragma once
-// Worker threads a window starts per occasion. The window waits for them when it goes (while
-// still running window events, since the workers reach the window thread to write controls),
-// so no worker outlives the window and the state it was given.
+// Worker threads started per occasion. Whoever owns the set waits for them when it goes (while
+// still running the event pump it was given, since workers may need the window thread), so no
+// worker outlives the state it was given.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -13,14 +13,16 @@ namespace yz {
 
 class WorkerSet {
   public:
-    WorkerSet() = default;
+    // `pump` runs pending window events while WaitAll waits; it must do nothing off the window
+    // thread. Without one, WaitAll just waits.
+    explicit WorkerSet(std::function<void()> pump = {});
     WorkerSet(const WorkerSet&) = delete;
     WorkerSet& operator=(const WorkerSet&) = delete;
     ~WorkerSet();
 
     void Start(std::function<void()> work);
 
-    // Runs window events until every worker has finished, then joins them (window thread).
+    // Runs the pump until every worker has finished, then joins them.
     void WaitAll();
 
   private:
@@ -32,6 +34,7 @@ class WorkerSet {
     // set when some are still running.
     std::vector<Worker> TakeFinished(bool* pending);
 
+    std::function<void()> m_pump;
     std::mutex m_mutex;
     std::vector<Worker> m_workers;
 };

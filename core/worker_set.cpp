@@ -1,9 +1,10 @@
-#include "app/worker_set.h"
+#include "core/worker_set.h"
 
-#include <QCoreApplication>
-#include <QThread>
+#include <chrono>
 
 namespace yz {
+
+WorkerSet::WorkerSet(std::function<void()> pump) : m_pump(std::move(pump)) {}
 
 WorkerSet::~WorkerSet() { WaitAll(); }
 
@@ -39,11 +40,8 @@ void WorkerSet::WaitAll() {
         bool pending = false;
         for (auto& worker : TakeFinished(&pending)) worker.thread.join();
         if (!pending) return;
-        if (QCoreApplication::instance() &&
-            QThread::currentThread() == QCoreApplication::instance()->thread()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        QThread::msleep(2);
+        if (m_pump) m_pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 

@@ -1,6 +1,5 @@
-#include "app/program_end.h"
+#include "core/program_end.h"
 
-#include <QCoreApplication>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -10,15 +9,11 @@ namespace yz {
 namespace {
 
 std::mutex g_mutex;
+std::function<void()> g_baseEnder;
 std::function<void()> g_ender;
 std::atomic<bool> g_endRequested{false};
 
-void DefaultEnd() {
-    if (QCoreApplication::instance()) {
-        // exit() leaves nested loops too (modal dialogs), so main's exec() returns at once.
-        QCoreApplication::exit(0);
-        return;
-    }
+void ExitNow() {
     std::fflush(nullptr);
     std::exit(0);
 }
@@ -30,13 +25,18 @@ void EndProgram() {
     std::function<void()> ender;
     {
         std::lock_guard lock(g_mutex);
-        ender = g_ender;
+        ender = g_ender ? g_ender : g_baseEnder;
     }
     if (ender) {
         ender();
     } else {
-        DefaultEnd();
+        ExitNow();
     }
+}
+
+void SetBaseProgramEnder(std::function<void()> ender) {
+    std::lock_guard lock(g_mutex);
+    g_baseEnder = std::move(ender);
 }
 
 void SetProgramEnder(std::function<void()> ender) {

@@ -1,4 +1,4 @@
-#include "net/session_state.h"
+#include "core/session_state.h"
 
 namespace yz {
 

@@ -1,4 +1,4 @@
-#include "app/cookie_bridge.h"
+#include "ui/cookie_bridge.h"
 
 #include <QCoreApplication>
 #include <QUrl>
