@@ -8,10 +8,12 @@
 #include <QTranslator>
 #include <cstdlib>
 
+#include "core/config.h"
 #include "core/context.h"
 #include "app/main_window.h"
 #include "core/program_end.h"
 #include "ui/qt_hooks.h"
+#include "ui/user_folders.h"
 #include "net/web_request.h"
 
 int main(int argc, char* argv[]) {
@@ -37,6 +39,7 @@ int main(int argc, char* argv[]) {
     }
 
     yz::InstallDesktopHooks();
+    yz::SetConfig(yz::ConfigWithUserFolders(yz::Config::FromEnvironment()));
     yz::Context state;
     int code = 0;
     {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include "ui/place.h"
@@ -47,6 +48,8 @@ QMenu* AddMenu(QWidget* window, const char* title, std::initializer_list<const c
 
 void BuildUploadPage(QWidget* page, MainWindowControls& c) {
     c.uploadBrowser = Place<QWebEngineView>(page, "超文本浏览框1", {0, 0, 629, 347});
+    // The page's icon is shown nowhere; fetching it would only be one more request.
+    c.uploadBrowser->settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     c.speedLabel = Place<QLabel>(page, "速度透明标签", {420, 4, 200, 20});
     c.speedLabel->setAttribute(Qt::WA_TranslucentBackground);
     c.speedLabel->setStyleSheet(QStringLiteral("background: transparent;"));

@@ -10,6 +10,7 @@
 #include "tests/app/program_end_recorder.h"
 #include "tests/support/desktop_recorder.h"
 #include "tests/support/event_wait.h"
+#include "tests/support/fresh_documents.h"
 #include "tests/support/local_service.h"
 #include "tests/support/service_log.h"
 
@@ -21,6 +22,7 @@ class AppTest : public ::testing::Test {
     // (Re)starts the service with extra flags and points the client at it.
     void StartService(std::vector<std::string> args);
 
+    FreshDocuments m_documents;  // each test remembers its own credentials
     std::unique_ptr<LocalService> m_service;
     DesktopRecorder m_desktop;
     ProgramEndRecorder m_ended;

@@ -10,6 +10,7 @@
 #include <QWebEngineProfile>
 #include <atomic>
 #include <mutex>
+#include <string>
 
 #include "net/cookie_store.h"
 #include "tests/app/app_fixture.h"
@@ -18,6 +19,12 @@ namespace yz::test {
 namespace {
 
 TEST(CookieBridge, CarriesCookiesBothWaysWithoutEcho) {
+    // Both stores live as long as the process and keep what an earlier run of this test put
+    // there (a cookie already held is no change), so each run uses names of its own.
+    static int run = 0;
+    const std::string suffix = std::to_string(++run);
+    const std::string fromCurl = "fromcurl" + suffix;
+    const std::string fromWebName = "fromweb" + suffix;
     QWebEngineCookieStore* browser = QWebEngineProfile::defaultProfile()->cookieStore();
     std::mutex mutex;
     QStringList seenByBrowser;
@@ -28,10 +35,10 @@ TEST(CookieBridge, CarriesCookiesBothWaysWithoutEcho) {
         });
     std::atomic<int> storeChanges{0};
     const int listener = ProcessCookies().AddListener([&](const Cookie& cookie, bool) {
-        if (cookie.name == "fromweb" || cookie.name == "fromcurl") ++storeChanges;
+        if (cookie.name == fromWebName || cookie.name == fromCurl) ++storeChanges;
     });
 
-    ProcessCookies().Set("http://127.0.0.1", "fromcurl", "abc; path=/");
+    ProcessCookies().Set("http://127.0.0.1", fromCurl, "abc; path=/");
 
     // The browsers' cookie store starts working with their first page.
     QWebEnginePage page;
@@ -42,14 +49,15 @@ TEST(CookieBridge, CarriesCookiesBothWaysWithoutEcho) {
 
     EXPECT_TRUE(WaitUntil([&] {
         std::lock_guard lock(mutex);
-        return seenByBrowser.contains(QStringLiteral("fromcurl=abc"));
+        return seenByBrowser.contains(QString::fromStdString(fromCurl + "=abc"));
     }));
 
-    QNetworkCookie fromWeb("fromweb", "xyz");
+    QNetworkCookie fromWeb(QByteArray::fromStdString(fromWebName), "xyz");
     fromWeb.setPath(QStringLiteral("/"));
     browser->setCookie(fromWeb, QUrl(QStringLiteral("http://127.0.0.1/")));
-    EXPECT_TRUE(WaitUntil([] {
-        return ProcessCookies().HeaderFor("127.0.0.1").find("fromweb=xyz") != std::string::npos;
+    EXPECT_TRUE(WaitUntil([&] {
+        return ProcessCookies().HeaderFor("127.0.0.1").find(fromWebName + "=xyz") !=
+               std::string::npos;
     }));
     RunEventsFor(200);
     // Only the one change made on the request side; nothing came back as a change.

@@ -182,6 +182,11 @@ TEST_F(MainWindowTest, SignInThenFolderPageBeforeTheFirstFilePageAndALastRequest
         const int endsBefore = m_ended.Count();
         {
             MainWindow window(m_state);
+            // The upload tab's browser loads its page on its own time; the requests counted
+            // below are the window's, so the test waits for that page before it clears the log.
+            bool uploadPageLoaded = false;
+            QObject::connect(window.findChild<QWebEngineView*>(QStringLiteral("超文本浏览框1")),
+                             &QWebEngineView::loadFinished, [&] { uploadPageLoaded = true; });
             LoginDriver driver("demo", "demo123");
             ASSERT_TRUE(window.Start());
             window.show();
@@ -208,6 +213,7 @@ TEST_F(MainWindowTest, SignInThenFolderPageBeforeTheFirstFilePageAndALastRequest
             EXPECT_TRUE(WaitUntil([&] {
                 return window.findChild<QListWidget*>(QStringLiteral("列表框2"))->count() > 0;
             }));
+            EXPECT_TRUE(WaitUntil([&] { return uploadPageLoaded; }));
             ClearServiceRequests(*m_service);
             if (way.watchdog) {
                 window.CloseAndEndProgram();

@@ -11,6 +11,7 @@
 #include "tests/app/program_end_recorder.h"
 #include "tests/support/desktop_recorder.h"
 #include "tests/support/event_wait.h"
+#include "tests/support/fresh_documents.h"
 #include "tests/support/local_service.h"
 #include "tests/support/service_log.h"
 
@@ -30,6 +31,7 @@ class SessionFixture : public ::testing::Test {
     // The log and the caption of a test state go nowhere.
     static void Silence(Context& state);
 
+    FreshDocuments m_documents;  // each test remembers its own credentials
     DesktopRecorder m_desktop;  // questions (a newer version) are answered No
     ProgramEndRecorder m_ended;
 
