@@ -6,22 +6,22 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "core/context.h"
 #include "app/credentials.h"
 #include "app/credentials_file.h"
 #include "app/ini_file.h"
-#include "core/program_end.h"
 #include "app/qq_login_window.h"
 #include "app/register_window.h"
 #include "app/sign_in.h"
 #include "app/update_check.h"
-#include "ui/place.h"
-#include "core/desktop.h"
-#include "ui/qt_gbk.h"
 #include "core/config.h"
+#include "core/context.h"
+#include "core/desktop.h"
+#include "core/program_end.h"
+#include "core/window_thread.h"
 #include "net/text.h"
 #include "net/web_request.h"
-#include "core/window_thread.h"
+#include "ui/place.h"
+#include "ui/qt_gbk.h"
 
 namespace yz {
 namespace {

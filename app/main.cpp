@@ -8,13 +8,13 @@
 #include <QTranslator>
 #include <cstdlib>
 
+#include "app/main_window.h"
 #include "core/config.h"
 #include "core/context.h"
-#include "app/main_window.h"
 #include "core/program_end.h"
+#include "net/web_request.h"
 #include "ui/qt_hooks.h"
 #include "ui/user_folders.h"
-#include "net/web_request.h"
 
 int main(int argc, char* argv[]) {
     // The web engine refuses to start its sandbox as root.

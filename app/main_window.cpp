@@ -14,19 +14,19 @@
 #include <QTimer>
 #include <QWebEngineView>
 
-#include "core/context.h"
 #include "app/login_window.h"
 #include "app/main_window_controls.h"
-#include "core/program_end.h"
 #include "app/session_check.h"
-#include "core/text_stores.h"
-#include "core/worker_set.h"
 #include "browser/file_browser.h"
-#include "net/encoding.h"
-#include "ui/qt_gbk.h"
 #include "core/config.h"
-#include "net/web_request.h"
+#include "core/context.h"
+#include "core/program_end.h"
+#include "core/text_stores.h"
 #include "core/window_thread.h"
+#include "core/worker_set.h"
+#include "net/encoding.h"
+#include "net/web_request.h"
+#include "ui/qt_gbk.h"
 
 namespace yz {
 

@@ -13,8 +13,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include "ui/place.h"
 #include "core/config.h"
+#include "ui/place.h"
 
 namespace yz {
 namespace {

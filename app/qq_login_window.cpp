@@ -1,4 +1,3 @@
-#include "ui/handler_guard.h"
 #include "app/qq_login_window.h"
 
 #include <QLineEdit>
@@ -7,11 +6,12 @@
 #include <QUrl>
 #include <QWebEngineView>
 
-#include "core/context.h"
 #include "app/login_window.h"
 #include "app/qq_answer.h"
-#include "ui/qt_gbk.h"
 #include "core/config.h"
+#include "core/context.h"
+#include "ui/handler_guard.h"
+#include "ui/qt_gbk.h"
 
 namespace yz {
 

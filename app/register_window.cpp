@@ -1,4 +1,3 @@
-#include "ui/handler_guard.h"
 #include "app/register_window.h"
 
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include "app/registration.h"
 #include "app/terms_of_use.h"
 #include "core/desktop.h"
+#include "ui/handler_guard.h"
 #include "ui/place.h"
 #include "ui/qt_gbk.h"
 

@@ -1,8 +1,8 @@
 #include "app/registration.h"
 
+#include "core/config.h"
 #include "net/encoding.h"
 #include "net/form_body.h"
-#include "core/config.h"
 #include "net/text.h"
 #include "net/web_request.h"
 

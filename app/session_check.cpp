@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <memory>
 
-#include "core/context.h"
 #include "app/session_page.h"
+#include "core/context.h"
 #include "core/desktop.h"
 #include "core/window_thread.h"
 

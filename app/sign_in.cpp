@@ -2,9 +2,9 @@
 
 #include "app/credentials.h"
 #include "app/ini_file.h"
+#include "core/config.h"
 #include "net/encoding.h"
 #include "net/form_body.h"
-#include "core/config.h"
 #include "net/text.h"
 #include "net/web_request.h"
 

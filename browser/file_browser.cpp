@@ -14,21 +14,21 @@
 #include <mutex>
 #include <utility>
 
-#include "ui/entry_list.h"
 #include "browser/file_rows.h"
 #include "browser/folder_rows.h"
 #include "browser/folder_service.h"
 #include "browser/folder_window.h"
 #include "browser/load_order.h"
 #include "browser/paging.h"
-#include "core/desktop.h"
 #include "core/config.h"
-#include "core/session_state.h"
-#include "net/text.h"
-#include "net/web_request.h"
 #include "core/context.h"
+#include "core/desktop.h"
+#include "core/session_state.h"
 #include "core/window_thread.h"
 #include "net/encoding.h"
+#include "net/text.h"
+#include "net/web_request.h"
+#include "ui/entry_list.h"
 #include "ui/handler_guard.h"
 #include "ui/qt_gbk.h"
 
@@ -180,7 +180,8 @@ void LoadFolders(const std::shared_ptr<BrowserState>& st) {
         const int selected = SelectedValue(st->folderList);
         if (st->showUploadPage) st->showUploadPage(UploadPageAddress(base, key, selected));
         st->log.Append("获取文件夹完毕。\r\n");
-        if (st->referralText) st->referralText->setPlainText(GbkToQString(ReferralText(base, userNo)));
+        if (st->referralText)
+            st->referralText->setPlainText(GbkToQString(ReferralText(base, userNo)));
     });
 }
 
@@ -407,8 +408,8 @@ void FileBrowser::OpenFolderWindow() {
     // second window on the first.
     const HandlerGuard guard(this, st->handlerBusy);
     if (!guard.Entered()) return;
-    FolderWindow window(st->session, st->uploadFolderLabel, [st] { LoadFolders(st); },
-                        st->dialogParent);
+    FolderWindow window(
+        st->session, st->uploadFolderLabel, [st] { LoadFolders(st); }, st->dialogParent);
     window.exec();
 }
 

@@ -20,28 +20,28 @@ namespace yz {
 struct Context;
 
 struct FileBrowserControls {
-    QListWidget* uploadQueue = nullptr;        // 列表框1 (emptied by a folder refresh)
-    QListWidget* folderList = nullptr;         // 列表框2
-    QListWidget* fileList = nullptr;           // 列表框3
-    QComboBox* pageCombo = nullptr;            // 组合框1
-    QPushButton* firstPageButton = nullptr;    // 按钮3 "首页"
-    QPushButton* previousPageButton = nullptr; // 按钮4 "上一页"
-    QPushButton* nextPageButton = nullptr;     // 按钮5 "下一页"
-    QPushButton* jumpButton = nullptr;         // 按钮6 "跳转" (hidden)
-    QPushButton* openCurrentButton = nullptr;  // 按钮2 "打开" (hidden, upload tab)
-    QPushButton* folderWindowButton = nullptr; // 按钮1 "设置与创建" (hidden, upload tab)
-    QLabel* uploadFolderLabel = nullptr;       // 标签8 "选择文件夹：默认文件夹"
-    QTimer* pageComboTimer = nullptr;          // 时钟1, 1000 ms
-    QWidget* dialogParent = nullptr;           // MainWindow, owner of the modal FolderWindow
+    QListWidget* uploadQueue = nullptr;         // 列表框1 (emptied by a folder refresh)
+    QListWidget* folderList = nullptr;          // 列表框2
+    QListWidget* fileList = nullptr;            // 列表框3
+    QComboBox* pageCombo = nullptr;             // 组合框1
+    QPushButton* firstPageButton = nullptr;     // 按钮3 "首页"
+    QPushButton* previousPageButton = nullptr;  // 按钮4 "上一页"
+    QPushButton* nextPageButton = nullptr;      // 按钮5 "下一页"
+    QPushButton* jumpButton = nullptr;          // 按钮6 "跳转" (hidden)
+    QPushButton* openCurrentButton = nullptr;   // 按钮2 "打开" (hidden, upload tab)
+    QPushButton* folderWindowButton = nullptr;  // 按钮1 "设置与创建" (hidden, upload tab)
+    QLabel* uploadFolderLabel = nullptr;        // 标签8 "选择文件夹：默认文件夹"
+    QTimer* pageComboTimer = nullptr;           // 时钟1, 1000 ms
+    QWidget* dialogParent = nullptr;            // MainWindow, owner of the modal FolderWindow
     // Shows the web upload page at this (GBK) address in 超文本浏览框1, which belongs to the
     // upload tab.
     std::function<void(const std::string& address)> showUploadPage;
-    QPlainTextEdit* referralText = nullptr;    // 编辑框4 (the referral text, page "下线推广")
+    QPlainTextEdit* referralText = nullptr;  // 编辑框4 (the referral text, page "下线推广")
 };
 
 class FileBrowser : public QObject {
     Q_OBJECT
-public:
+  public:
     FileBrowser(Context& context, FileBrowserControls controls, QObject* parent = nullptr);
     ~FileBrowser() override;
 
@@ -76,7 +76,7 @@ public:
     void OpenCurrentFolder();
     void OpenFolderWindow();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

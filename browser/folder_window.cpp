@@ -1,4 +1,3 @@
-#include "ui/handler_guard.h"
 #include "browser/folder_window.h"
 
 #include <QComboBox>
@@ -6,18 +5,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/entry_list.h"
-#include "ui/place.h"
 #include "browser/folder_rows.h"
 #include "browser/folder_service.h"
 #include "browser/paging.h"
-#include "core/desktop.h"
-#include "net/encoding.h"
-#include "ui/qt_gbk.h"
 #include "core/config.h"
+#include "core/desktop.h"
 #include "core/session_state.h"
+#include "net/encoding.h"
 #include "net/text.h"
 #include "net/web_request.h"
+#include "ui/entry_list.h"
+#include "ui/handler_guard.h"
+#include "ui/place.h"
+#include "ui/qt_gbk.h"
 
 namespace yz {
 
@@ -27,7 +27,6 @@ class FolderWindow::Busy : public HandlerGuard {
   public:
     explicit Busy(FolderWindow* window) : HandlerGuard(window, window->m_busy, window) {}
 };
-
 
 FolderWindow::FolderWindow(SessionState& session, QLabel* uploadFolderLabel,
                            std::function<void()> reloadMainFolders, QWidget* parent)

@@ -2,14 +2,14 @@
 
 namespace yz {
 
-#define YZ_FIELD(Type, Getter, Setter, member)          \
-    Type SessionState::Getter() const {                 \
-        std::lock_guard lock(m_mutex);                  \
-        return member;                                  \
-    }                                                   \
-    void SessionState::Setter(const Type& v) {          \
-        std::lock_guard lock(m_mutex);                  \
-        member = v;                                     \
+#define YZ_FIELD(Type, Getter, Setter, member) \
+    Type SessionState::Getter() const {        \
+        std::lock_guard lock(m_mutex);         \
+        return member;                         \
+    }                                          \
+    void SessionState::Setter(const Type& v) { \
+        std::lock_guard lock(m_mutex);         \
+        member = v;                            \
     }
 
 YZ_FIELD(std::string, UserNo, SetUserNo, m_userNo)

@@ -7,7 +7,7 @@
 namespace yz {
 
 class SessionState {
-public:
+  public:
     std::string UserNo() const;
     std::string AccountKey() const;
     std::string AccountName() const;
@@ -22,7 +22,7 @@ public:
     void SetCurrentFolderId(int v);
     void SetSignInSource(int v);
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::string m_userNo;
     std::string m_accountKey;

@@ -1,8 +1,8 @@
 #include "net/cookie_line.h"
 
 #include "net/cookie_store.h"
-#include "net/text.h"
 #include "net/event_pump.h"
+#include "net/text.h"
 
 namespace yz {
 namespace {

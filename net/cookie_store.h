@@ -18,7 +18,7 @@ struct Cookie {
 };
 
 class CookieStore {
-public:
+  public:
     using Listener = std::function<void(const Cookie& cookie, bool removed)>;
 
     // Store a cookie under "http://" + host as the request routine does: `data` is everything
@@ -43,7 +43,7 @@ public:
     int AddListener(Listener listener);
     void RemoveListener(int id);
 
-private:
+  private:
     void Store(Cookie cookie, bool remove, bool notify);
 
     mutable std::mutex m_mutex;

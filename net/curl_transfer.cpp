@@ -5,9 +5,9 @@
 
 #include "net/cookie_store.h"
 #include "net/curl_handles.h"
+#include "net/event_pump.h"
 #include "net/text.h"
 #include "net/web_request.h"
-#include "net/event_pump.h"
 
 namespace yz {
 namespace {

@@ -6,11 +6,11 @@
 #include "net/cookie_store.h"
 #include "net/curl_handles.h"
 #include "net/curl_transfer.h"
+#include "net/event_pump.h"
 #include "net/page_address.h"
 #include "net/request_headers.h"
 #include "net/text.h"
 #include "net/url.h"
-#include "net/event_pump.h"
 
 namespace yz {
 namespace {

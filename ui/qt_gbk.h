@@ -9,9 +9,7 @@
 
 namespace yz {
 
-inline QString GbkToQString(std::string_view gbk) {
-    return QString::fromStdString(GbkToUtf8(gbk));
-}
+inline QString GbkToQString(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
 
 inline std::string QStringToGbk(const QString& text) { return Utf8ToGbk(text.toStdString()); }
 

@@ -42,7 +42,8 @@ void RunOnWindowThread(const std::function<void()>& work) {
         work();
         return;
     }
-    QMetaObject::invokeMethod(app, [&work] { work(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [&work] { work(); }, Qt::BlockingQueuedConnection);
 }
 
 bool PresentMessage(MessageKind kind, const std::string& text, const std::string& title) {

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <cstdio>
 
-#include "core/context.h"
 #include "app/credentials.h"
 #include "app/credentials_file.h"
 #include "app/ini_file.h"
 #include "app/update_check.h"
+#include "core/context.h"
 #include "net/encoding.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/capture_server.h"

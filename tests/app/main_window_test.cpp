@@ -16,12 +16,12 @@
 #include <QWebEngineView>
 #include <functional>
 
-#include "core/context.h"
 #include "app/login_window.h"
-#include "core/program_end.h"
 #include "app/session_page.h"
-#include "core/text_stores.h"
 #include "browser/folder_window.h"
+#include "core/context.h"
+#include "core/program_end.h"
+#include "core/text_stores.h"
 #include "net/encoding.h"
 #include "tests/app/app_fixture.h"
 

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "ui/qt_gbk.h"
 #include "core/config.h"
 #include "net/text.h"
 #include "net/web_request.h"
+#include "ui/qt_gbk.h"
 
 namespace yz::test {
 
@@ -31,9 +31,20 @@ BrowserPanel::BrowserPanel(Context& context)
       uploadFolderLabel(new QLabel(QStringLiteral("选择文件夹：默认文件夹"), &window)),
       timer(new QTimer(&window)),
       referral(new QPlainTextEdit(&window)) {
-    FileBrowserControls controls{uploadQueue,       folderList, fileList, pageCombo,   firstPage,
-                                 previousPage,      nextPage,   jump,     openCurrent, folderWindow,
-                                 uploadFolderLabel, timer,      &window};
+    FileBrowserControls controls;
+    controls.uploadQueue = uploadQueue;
+    controls.folderList = folderList;
+    controls.fileList = fileList;
+    controls.pageCombo = pageCombo;
+    controls.firstPageButton = firstPage;
+    controls.previousPageButton = previousPage;
+    controls.nextPageButton = nextPage;
+    controls.jumpButton = jump;
+    controls.openCurrentButton = openCurrent;
+    controls.folderWindowButton = folderWindow;
+    controls.uploadFolderLabel = uploadFolderLabel;
+    controls.pageComboTimer = timer;
+    controls.dialogParent = &window;
     controls.showUploadPage = [this](const std::string& address) {
         uploadAddresses.push_back(address);
     };

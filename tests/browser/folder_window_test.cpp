@@ -10,9 +10,9 @@
 #include <QTimer>
 
 #include "net/encoding.h"
-#include "ui/qt_gbk.h"
 #include "tests/browser/browser_fixture.h"
 #include "tests/support/capture_server.h"
+#include "ui/qt_gbk.h"
 
 namespace yz::test {
 namespace {

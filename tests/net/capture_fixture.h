@@ -10,7 +10,7 @@
 namespace yz::test {
 
 class CaptureTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(m_server.Listening());
         ProcessCookies().Clear();

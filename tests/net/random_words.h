@@ -7,7 +7,7 @@
 namespace yz::test {
 
 class RandomWords {
-public:
+  public:
     RandomWords(std::string alphabet, uint32_t seed)
         : m_alphabet(std::move(alphabet)), m_state(seed) {}
 
@@ -26,7 +26,7 @@ public:
         return w;
     }
 
-private:
+  private:
     std::string m_alphabet;
     uint32_t m_state;
 };

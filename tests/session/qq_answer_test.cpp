@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "net/encoding.h"
 #include "core/session_state.h"
+#include "net/encoding.h"
 
 namespace yz {
 namespace {

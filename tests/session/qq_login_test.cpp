@@ -17,8 +17,8 @@
 #include "app/ini_file.h"
 #include "app/login_window.h"
 #include "app/qq_login_window.h"
-#include "net/encoding.h"
 #include "core/config.h"
+#include "net/encoding.h"
 #include "tests/session/session_fixture.h"
 
 namespace yz::test {

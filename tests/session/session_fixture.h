@@ -32,7 +32,7 @@ class SessionFixture : public ::testing::Test {
     static void Silence(Context& state);
 
     FreshDocuments m_documents;  // each test remembers its own credentials
-    DesktopRecorder m_desktop;  // questions (a newer version) are answered No
+    DesktopRecorder m_desktop;   // questions (a newer version) are answered No
     ProgramEndRecorder m_ended;
 
     static std::unique_ptr<LocalService> s_service;

@@ -9,7 +9,7 @@
 namespace yz::test {
 
 class LocalService {
-public:
+  public:
     // Extra command-line flags for the service may be given.
     explicit LocalService(std::vector<std::string> extraArgs = {});
     ~LocalService();
@@ -25,7 +25,7 @@ public:
     // "http://127.0.0.1:PORT"
     std::string Base() const;
 
-private:
+  private:
     pid_t m_pid = -1;
     int m_port = 0;
 };
