@@ -18,6 +18,8 @@
 #include "app/main_window_controls.h"
 #include "app/session_check.h"
 #include "browser/file_browser.h"
+#include "transfer/upload_panel.h"
+#include "transfer/uploader.h"
 #include "core/config.h"
 #include "core/context.h"
 #include "core/program_end.h"
@@ -35,6 +37,7 @@ struct MainWindow::Impl {
     Context& state;
     MainWindowControls controls;
     FileBrowser* browser = nullptr;
+    UploadPanel* uploads = nullptr;
     SessionWatchdog* watchdog = nullptr;
     std::function<void(int)> tabPageChanged;
     bool started = false;
@@ -92,8 +95,36 @@ MainWindow::MainWindow(Context& state, QWidget* parent)
     state.log.SetListener(LogAppender(c.log));
     state.setWelcomeCaption = CaptionSetter(c.welcomeLabel);
 
+    UploadPanelControls uploadControls;
+    uploadControls.chooseFilesButton = c.chooseFilesButton;
+    uploadControls.uploadButton = c.uploadButton;
+    uploadControls.uploadQueue = c.uploadQueue;
+    uploadControls.uploadPath = c.uploadPath;
+    uploadControls.ftpHost = c.ftpHost;
+    uploadControls.ftpUser = c.ftpUser;
+    uploadControls.ftpPassword = c.ftpPassword;
+    uploadControls.progress = c.progress;
+    uploadControls.uploadSpeedTimer = c.uploadSpeedTimer;
+    uploadControls.removeQueuedItem = Item(c.queueMenu, "删除");
+    uploadControls.uploadHereItem = Item(c.folderMenu, "上传文件到此处");
+    uploadControls.tabs = c.tabs;
+    uploadControls.folderList = c.folderList;
+    uploadControls.uploadBrowser = c.uploadBrowser;
+    // The registration reloads the file list from the upload client's thread; the browser's
+    // stores and loads may be used from any thread.
+    m_impl->uploads = new UploadPanel(
+        state, uploadControls,
+        [this](const std::string& address) {
+            m_impl->browser->SetPageAddress(address);
+            m_impl->browser->LoadFilePage();
+        },
+        this);
+
     FileBrowserControls browserControls;
-    browserControls.uploadQueue = c.uploadQueue;
+    QPointer<UploadPanel> uploads(m_impl->uploads);
+    browserControls.emptyUploadQueue = [uploads] {
+        if (uploads) uploads->Queue().Queue().Clear();
+    };
     browserControls.folderList = c.folderList;
     browserControls.fileList = c.fileList;
     browserControls.pageCombo = c.pageCombo;
@@ -129,6 +160,9 @@ MainWindow::MainWindow(Context& state, QWidget* parent)
 
 MainWindow::~MainWindow() {
     m_impl->watchdog->Disarm();
+    // The upload client's thread reaches the file browser; it stops before anything goes.
+    delete m_impl->uploads;
+    m_impl->uploads = nullptr;
     // The log box goes with the window; later lines stay in the sink only.
     m_impl->state.log.SetListener({});
     // The folder load of the start writes into controls that are about to go.
@@ -203,7 +237,8 @@ void MainWindow::ConnectMenus() {
         {c.fileMenu, "删除选中文件", &FileBrowser::DeleteSelectedFile},
         {c.fileMenu, "打开选中文件", &FileBrowser::OpenSelectedFile},
     };
-    // "上传文件到此处", "下载该文件" and the queue's "删除" arrive with the transfers.
+    // "上传文件到此处" and the queue's "删除" belong to the upload panel; "下载该文件" to the
+    // downloads.
     for (const auto& entry : items) {
         connect(Item(entry.menu, entry.item), &QAction::triggered, browser,
                 [browser, handler = entry.handler] { (browser->*handler)(); });

@@ -31,25 +31,10 @@
 #include "ui/entry_list.h"
 #include "ui/handler_guard.h"
 #include "ui/qt_gbk.h"
+#include "ui/right_press.h"
 
 namespace yz {
 namespace {
-
-// A right press on a list only opens its menu; the menu's items act on the entry selected
-// before, so the press must not move the selection (Qt's views select on any button).
-class RightPressKeepsSelection : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // Tells the folder list's picks by the user from the program's selections. Only input counts:
 // a left click on an entry, even the one already selected, and a key that moves the selection.
@@ -127,7 +112,7 @@ struct BrowserState {
     LogSink& log;
     std::function<void(const std::string&)> showUploadPage;
     QPointer<QPlainTextEdit> referralText;
-    QPointer<QListWidget> uploadQueue;
+    std::function<void()> emptyUploadQueue;
     QPointer<QListWidget> folderList;
     QPointer<QListWidget> fileList;
     QPointer<QComboBox> pageCombo;
@@ -169,7 +154,7 @@ void LoadFolders(const std::shared_ptr<BrowserState>& st) {
 
     Post([st, ticket, rows, base, key, userNo] {
         if (!st->folderLoads.Claim(ticket)) return;
-        if (st->uploadQueue) st->uploadQueue->clear();
+        if (st->emptyUploadQueue) st->emptyUploadQueue();
         if (!st->folderList) return;
         if (rows.empty()) {
             FillEntries(st->folderList, {{DefaultFolderName(), kDefaultFolderId}});
@@ -225,7 +210,7 @@ FileBrowser::FileBrowser(Context& context, FileBrowserControls controls, QObject
     auto st = std::make_shared<BrowserState>(context);
     st->showUploadPage = controls.showUploadPage;
     st->referralText = controls.referralText;
-    st->uploadQueue = controls.uploadQueue;
+    st->emptyUploadQueue = controls.emptyUploadQueue;
     st->folderList = controls.folderList;
     st->fileList = controls.fileList;
     st->pageCombo = controls.pageCombo;
@@ -234,7 +219,7 @@ FileBrowser::FileBrowser(Context& context, FileBrowserControls controls, QObject
     m_impl->state = st;
 
     for (QListWidget* list : {controls.folderList, controls.fileList}) {
-        if (list) list->viewport()->installEventFilter(new RightPressKeepsSelection(list));
+        RightPressKeepsSelection::Install(list);
     }
     if (controls.folderList) {
         new FolderPicks(

@@ -20,7 +20,8 @@ namespace yz {
 struct Context;
 
 struct FileBrowserControls {
-    QListWidget* uploadQueue = nullptr;         // 列表框1 (emptied by a folder refresh)
+    // Every folder list load empties the upload queue (列表框1) through this; window thread.
+    std::function<void()> emptyUploadQueue;
     QListWidget* folderList = nullptr;          // 列表框2
     QListWidget* fileList = nullptr;            // 列表框3
     QComboBox* pageCombo = nullptr;             // 组合框1

@@ -32,7 +32,7 @@ BrowserPanel::BrowserPanel(Context& context)
       timer(new QTimer(&window)),
       referral(new QPlainTextEdit(&window)) {
     FileBrowserControls controls;
-    controls.uploadQueue = uploadQueue;
+    controls.emptyUploadQueue = [this] { uploadQueue->clear(); };
     controls.folderList = folderList;
     controls.fileList = fileList;
     controls.pageCombo = pageCombo;

@@ -1,0 +1,121 @@
+#include "transfer/uploader.h"
+
+#include <sys/stat.h>
+
+#include "core/config.h"
+#include "core/context.h"
+#include "net/web_request.h"
+#include "transfer/ftp_upload_client.h"
+#include "transfer/task_param.h"
+#include "transfer/upload_rules.h"
+
+namespace yz {
+namespace {
+
+constexpr int32_t kUploadTimeoutMs = 5000;
+constexpr int32_t kUploadSendBlock = 20480;
+constexpr int32_t kBinaryTransfer = 1;
+
+int64_t FileSize(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return static_cast<int64_t>(info.st_size);
+}
+
+}  // namespace
+
+Uploader::Uploader(Context& context, UploaderView view)
+    : m_context(context), m_view(std::move(view)), m_client(std::make_unique<FtpUploadClient>()) {}
+
+Uploader::~Uploader() {
+    m_closing = true;
+    m_client.reset();
+}
+
+void Uploader::SetFtpSettings(FtpSettings settings) {
+    std::lock_guard lock(m_mutex);
+    m_settings = std::move(settings);
+}
+
+std::string Uploader::LastUploadFolder() const {
+    std::lock_guard lock(m_mutex);
+    return m_lastUploadFolder;
+}
+
+int Uploader::ProgressPercent() const {
+    return UploadPercent(m_client ? m_client->BytesSent() : 0, m_uploadFileSize.load());
+}
+
+void Uploader::StartUploads() { StartNextUpload(); }
+
+void Uploader::StartNextUpload() {
+    if (m_closing) return;
+    const std::optional<QueuedFile> file = m_queue.Front();
+    if (!file) {
+        if (m_view.idle) m_view.idle();
+        return;
+    }
+    m_context.log.Append(std::string(kUploadStartLog) + file->path + "\r\n");
+
+    FtpSettings settings;
+    {
+        std::lock_guard lock(m_mutex);
+        settings = m_settings;
+    }
+    TaskParam task;
+    task.Kind = kTaskKindFtpUpload;
+    task.UserName = settings.user;
+    task.Password = settings.password;
+    // Every file goes as binary: an ASCII transfer rewrites line ends and corrupts any file
+    // that is not plain text.
+    task.TransferType = kBinaryTransfer;
+    task.LocalPath = file->path;
+    task.Address = FtpUploadAddress(settings.host, file->path);
+    task.ConnectTimeout = task.SendTimeout = task.ReplyTimeout = kUploadTimeoutMs;
+    task.SendBlock = kUploadSendBlock;
+    task.OnMessage = [](const std::string&) {};
+    // The task carries the entry it sends, so the end registers that file, whatever happened
+    // to the queue meanwhile.
+    task.OnEvent = [this, sent = *file](int32_t code, int32_t, int64_t, int32_t a, int32_t) {
+        return OnUploadEvent(sent, code, a);
+    };
+    m_uploadFileSize = FileSize(file->path);
+    if (m_view.sending) m_view.sending(file->path);
+    m_client->Start(task);
+}
+
+int32_t Uploader::OnUploadEvent(const QueuedFile& file, int32_t code, int32_t succeeded) {
+    if (code != kEventTaskEnd) return 0;
+    RegisterUploadedFile(file, succeeded == 1);
+    return 0;
+}
+
+void Uploader::RegisterUploadedFile(const QueuedFile& file, bool transferred) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_lastUploadFolder = FolderOfPath(file.path);
+    }
+    // A file that did not arrive whole is not registered: the service would list a partial
+    // or missing file as the user's.
+    bool registered = false;
+    if (transferred && !m_closing) {
+        const SessionState& session = m_context.session;
+        const int folder = session.CurrentFolderId();
+        const std::string reply = WebRequestText(
+            RegistrationAddress(ServiceBase(), RegistrationName(file.path, session.SignInSource()),
+                                session.AccountKey(), folder));
+        registered = RegistrationSucceeded(reply);
+        if (registered) {
+            m_context.log.Append(kUploadDoneLog);
+            if (m_view.showFolderFirstPage) {
+                m_view.showFolderFirstPage(
+                    FolderFirstPageAddress(ServiceBase(), session.UserNo(), folder));
+            }
+        }
+    }
+    if (!registered) m_context.log.Append(kUploadFailedLog);
+    m_queue.RemoveId(file.id);
+    StartUploads();
+}
+
+}  // namespace yz
