@@ -289,6 +289,10 @@ void TransferEngine::Loop() {
             }
         }
         if (stopping) break;
+        {
+            std::lock_guard lock(core.mutex);
+            core.running = running.size();
+        }
 
         int stillRunning = 0;
         curl_multi_perform(core.multi.get(), &stillRunning);

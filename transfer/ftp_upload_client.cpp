@@ -121,7 +121,10 @@ bool FtpUploadClient::Upload(Job& job, int64_t& sent) {
     };
     options.userName = task.UserName;
     options.password = task.Password;
-    options.asciiText = !SendsAsBinary(task.TransferType, target->name, task.BinaryTypes);
+    const bool binary = SendsAsBinary(task.TransferType, target->name, task.BinaryTypes);
+    // In ASCII mode curl sends each line end as CR LF, which a server on a system of plain LF
+    // line ends turns back: the file arrives unchanged, but more bytes go over the wire.
+    options.asciiText = !binary;
     options.connectTimeoutMs = task.ConnectTimeout;
     options.stallTimeoutMs = task.SendTimeout;
     options.responseTimeoutMs = task.ReplyTimeout;
@@ -141,7 +144,8 @@ bool FtpUploadClient::Upload(Job& job, int64_t& sent) {
     }
     const TransferResult& result = transfer->Wait();
     sent = result.bytesUploaded;
-    const bool ok = result.code == CURLE_OK && !result.cancelled && sent == size;
+    const bool ok =
+        result.code == CURLE_OK && !result.cancelled && (binary ? sent == size : sent >= size);
     if (!ok) Message(task, result.error);
     return ok;
 }

@@ -161,8 +161,8 @@ std::string FileNameFromAddress(std::string_view address) {
     const size_t scheme = address.find("://");
     if (scheme != std::string_view::npos) {
         address.remove_prefix(scheme + 3);
-        const size_t slash = address.find('/');
-        if (slash == std::string_view::npos) return {};
+        const size_t slash = address.find_first_of("/?#");
+        if (slash == std::string_view::npos || address[slash] != '/') return {};
         address.remove_prefix(slash);
     }
     address = address.substr(0, address.find_first_of("?#"));
