@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "service/content.h"
+
 namespace yz::service {
 
 constexpr int kDefaultFolderId = 0;
@@ -51,8 +53,9 @@ struct File {
     std::string name;
     int64_t size = 0;
     int downloads = 0;
-    std::string uploaded;              // "2024-05-01"
-    std::optional<std::string> bytes;  // uploaded content; seed files generate theirs
+    std::string uploaded;  // "2024-05-01"
+    Content content;
+    std::string md5;  // worked out once, when the file is added or first shown
 };
 
 class Store {
@@ -83,10 +86,11 @@ class Store {
     std::vector<const File*> FilesIn(int owner, int folder) const;
     File* FileById(int id);
     bool DeleteFile(int owner, int id);
-    int AddFile(int owner, int folder, const std::string& name, std::string bytes);
-
-    // The bytes of a file: what was uploaded, or the seed's generated content.
-    static std::string ContentOf(const File& file);
+    // `md5` may be left empty; the file page works it out when it is first shown.
+    int AddFile(int owner, int folder, const std::string& name, Content content,
+                std::string md5 = {});
+    // The id the next added file will get.
+    int NextFileId() const { return m_nextFileId; }
 
     std::vector<Account>& Accounts() { return m_accounts; }
     std::vector<Folder>& Folders() { return m_folders; }

@@ -28,6 +28,7 @@ void AddSeedFiles(Store& store, const SeedFiles& seed) {
         char date[16];
         std::snprintf(date, sizeof date, "2024-05-%02d", 1 + id % 28);
         f.uploaded = date;
+        f.content = Content::Seed(id, f.size);
         store.Files().push_back(std::move(f));
         ++id;
     }
