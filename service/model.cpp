@@ -64,8 +64,20 @@ Account* Store::AccountByNo(int userNo) {
 
 bool Store::Register(const std::string& name, const std::string& password) {
     if (name.empty() || password.empty() || AccountByName(name)) return false;
-    m_accounts.push_back({m_nextUserNo++, name, password, ""});
+    Account account;
+    account.userNo = m_nextUserNo++;
+    account.name = name;
+    account.password = password;
+    m_accounts.push_back(std::move(account));
     return true;
+}
+
+long long Store::DownloadsOf(int userNo) const {
+    long long sum = 0;
+    for (const auto& f : m_files) {
+        if (f.owner == userNo) sum += f.downloads;
+    }
+    return sum;
 }
 
 void Store::AppendSubtree(int owner, int parent, std::vector<const Folder*>& out) const {
@@ -161,8 +173,8 @@ bool Store::DeleteFile(int owner, int id) {
 int Store::AddFile(int owner, int folder, const std::string& name, Content content,
                    std::string md5) {
     const int id = m_nextFileId++;
-    File file{id, owner, folder, name, content.Size(), 0, Today(), std::move(content),
-              std::move(md5)};
+    File file{
+        id, owner, folder, name, content.Size(), 0, Today(), std::move(content), std::move(md5)};
     m_files.push_back(std::move(file));
     return id;
 }

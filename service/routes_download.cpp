@@ -57,7 +57,7 @@ struct Sending {
     ContentReader reader;
     std::vector<char> buffer;
     int64_t sent = 0;
-    int64_t rate = 0;                    // bytes per second, 0: no cap
+    int64_t rate = 0;                   // bytes per second, 0: no cap
     std::optional<int64_t> breakAfter;  // end the connection after this many body bytes
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
@@ -138,8 +138,8 @@ void InstallDownloadRoutes(httplib::Server& server, Service& service) {
                 }
                 if (s.rate > 0) {
                     // Wait until the bytes sent so far fit the cap since the answer started.
-                    const auto due = s.started + std::chrono::microseconds(s.sent * 1'000'000 /
-                                                                           s.rate);
+                    const auto due =
+                        s.started + std::chrono::microseconds(s.sent * 1'000'000 / s.rate);
                     std::this_thread::sleep_until(due);
                 }
                 const size_t got =

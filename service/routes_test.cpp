@@ -107,7 +107,8 @@ void InstallTestRoutes(httplib::Server& server, Service& service) {
     // many bytes of body (the headers announce the full length). times=0 disarms.
     server.Get("/_test/drop-up", [&service](const httplib::Request& req, httplib::Response& res) {
         const long long after = std::atoll(req.get_param_value("after").c_str());
-        const int times = req.has_param("times") ? std::atoi(req.get_param_value("times").c_str()) : 1;
+        const int times =
+            req.has_param("times") ? std::atoi(req.get_param_value("times").c_str()) : 1;
         if (after < 0 || times < 0) {
             res.status = 400;
             return SendBytes(res, "bad values", "text/plain");

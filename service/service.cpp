@@ -1,8 +1,8 @@
 #include "service/service.h"
 
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 #include "net/encoding.h"
@@ -150,6 +150,7 @@ void Service::Install(httplib::Server& server) {
     InstallFolderRoutes(server, *this);
     InstallFileRoutes(server, *this);
     InstallDownloadRoutes(server, *this);
+    InstallCentreRoutes(server, *this);
     InstallTestRoutes(server, *this);
 }
 

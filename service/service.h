@@ -115,6 +115,7 @@ void InstallDownloadRoutes(httplib::Server& server, Service& service);
 // The server library refuses a malformed Range header ("bytes=5-2") with 416 before any route
 // runs; this adds the "Content-Range: bytes */<size>" that such an answer owes for "/up/".
 void CompleteRangeRefusal(Service& service, const httplib::Request& req, httplib::Response& res);
+void InstallCentreRoutes(httplib::Server& server, Service& service);
 void InstallTestRoutes(httplib::Server& server, Service& service);
 
 }  // namespace yz::service

@@ -55,7 +55,8 @@ TEST_F(DownloadTest, SingleRangesGiveTheirSliceAndBadOnes416) {
     ASSERT_EQ(static_cast<long long>(whole.size()), n);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.range);
-        const auto answer = c.range.empty() ? HttpFetch(url) : HttpFetch(url, {"Range: " + c.range});
+        const auto answer =
+            c.range.empty() ? HttpFetch(url) : HttpFetch(url, {"Range: " + c.range});
         ASSERT_TRUE(answer.complete);
         EXPECT_EQ(answer.status, c.status);
         EXPECT_EQ(answer.Header("Content-Length"), std::to_string(answer.body.size()));
@@ -65,9 +66,9 @@ TEST_F(DownloadTest, SingleRangesGiveTheirSliceAndBadOnes416) {
         }
         EXPECT_EQ(answer.body, whole.substr(c.first, c.last - c.first + 1));
         EXPECT_EQ(answer.Header("Content-Range"),
-                  c.status == 206 ? "bytes " + std::to_string(c.first) + "-" +
-                                        std::to_string(c.last) + "/1000"
-                                  : "");
+                  c.status == 206
+                      ? "bytes " + std::to_string(c.first) + "-" + std::to_string(c.last) + "/1000"
+                      : "");
     }
 }
 
@@ -93,8 +94,9 @@ TEST_F(DownloadTest, EmptyFileHasNoSatisfiableRange) {
 }
 
 TEST_F(DownloadTest, MadeFileIsListedAndItsMd5IsTheBytesMd5) {
-    const auto answer = HttpFetch(Url("/_test/make-file?name=%E5%A4%A7%E6%96%87%E4%BB%B6.bin"
-                                      "&size=3000000&folder=11"));
+    const auto answer =
+        HttpFetch(Url("/_test/make-file?name=%E5%A4%A7%E6%96%87%E4%BB%B6.bin"
+                      "&size=3000000&folder=11"));
     const auto fields = SplitText(answer.body, " ");
     ASSERT_EQ(fields.size(), 2u) << answer.body;
     const auto rows = FileRows(Get("/wdwj.php?pid=1001&ml=11"));
@@ -102,7 +104,8 @@ TEST_F(DownloadTest, MadeFileIsListedAndItsMd5IsTheBytesMd5) {
     EXPECT_EQ(rows[0], (Entry{Gbk("大文件.bin"), LeadingInteger(fields[0])}));
     const std::string page = Get("/ym.php?pid=" + fields[0]);
     EXPECT_EQ(TextBetween(page, "MD5:", "<"), fields[1]);
-    const std::string bytes = HttpFetch(Url("/up/" + TextBetween(page, Gbk("下载地址："), "<"))).body;
+    const std::string bytes =
+        HttpFetch(Url("/up/" + TextBetween(page, Gbk("下载地址："), "<"))).body;
     EXPECT_EQ(bytes.size(), 3'000'000u);
     EXPECT_EQ(Md5Hex(bytes), fields[1]);
 }

@@ -34,7 +34,8 @@ class UploadRegistrationTest : public ServiceTest {
     static void SetUpTestSuite() {
         s_data = std::make_unique<TempFolder>();
         s_ftp = std::make_unique<LocalFtpServer>(s_data->Path());
-        s_service = std::make_unique<LocalService>(std::vector<std::string>{"--data", s_data->Path()});
+        s_service =
+            std::make_unique<LocalService>(std::vector<std::string>{"--data", s_data->Path()});
         SetRequestTimeouts(5, 5);
     }
     static void TearDownTestSuite() {
@@ -59,8 +60,8 @@ class UploadRegistrationTest : public ServiceTest {
         ASSERT_TRUE(result.ok) << result.error;
     }
     std::string Register(const std::string& rawName, const std::string& key, int folder) {
-        return WebRequestText(Url("/tjwj.php?wjdl=" + rawName + "&bsm=" + key +
-                                  "&mlid=" + std::to_string(folder)));
+        return WebRequestText(
+            Url("/tjwj.php?wjdl=" + rawName + "&bsm=" + key + "&mlid=" + std::to_string(folder)));
     }
     bool InInbox(const std::string& name) {
         return std::filesystem::exists(s_data->Path() + "/web/" + name);
@@ -80,7 +81,7 @@ TEST_F(UploadRegistrationTest, RegisteredFileShowsItsRealSizeMd5AndBytes) {
         const char* label;
         std::string uploadedAs;    // name bytes on the FTP server
         std::string registeredAs;  // name bytes in wjdl
-        std::string shown;  // the name as the list shows it, here in UTF-8
+        std::string shown;         // the name as the list shows it, here in UTF-8
         size_t size;
         std::string sizeText;  // what the file page shows after "大小"
     };
@@ -88,8 +89,8 @@ TEST_F(UploadRegistrationTest, RegisteredFileShowsItsRealSizeMd5AndBytes) {
         {"GBK session", Gbk("报告 1.txt"), Gbk("报告 1.txt"), "报告 1.txt", 1000, "：1000B"},
         {"QQ session, UTF-8 both ways", "周报.xlsx", "周报.xlsx", "周报.xlsx", 1'536'000,
          "：1.46MB"},
-        {"UTF-8 registration finds a GBK upload", Gbk("方案.pptx"), "方案.pptx", "方案.pptx",
-         3000, "：2.93KB"},
+        {"UTF-8 registration finds a GBK upload", Gbk("方案.pptx"), "方案.pptx", "方案.pptx", 3000,
+         "：2.93KB"},
         {"GBK registration finds a UTF-8 upload", "合同.pdf", Gbk("合同.pdf"), "合同.pdf", 5,
          "：5B"},
         {"empty file", "empty.txt", "empty.txt", "empty.txt", 0, "：0B"},
@@ -99,7 +100,8 @@ TEST_F(UploadRegistrationTest, RegisteredFileShowsItsRealSizeMd5AndBytes) {
         SCOPED_TRACE(c.label);
         const std::string content = Pattern(c.size, ++salt);
         Upload(c.uploadedAs, content);
-        EXPECT_THAT(Register(c.registeredAs, m_key, 11), testing::HasSubstr("INSERT INTO `wenjian`"));
+        EXPECT_THAT(Register(c.registeredAs, m_key, 11),
+                    testing::HasSubstr("INSERT INTO `wenjian`"));
         EXPECT_FALSE(InInbox(c.uploadedAs));
 
         const auto rows = FileRows(Get("/wdwj.php?pid=1001&ml=11"));
