@@ -1,9 +1,12 @@
 #pragma once
-// Runs one prepared curl request to its end while the window thread keeps pumping events, and
-// collects the body, the raw header block and the cookies the answer sets.
+// Runs one prepared curl request to its end on the transfer engine while the calling thread
+// keeps pumping window events, and collects the body, the raw header block and the cookies the
+// answer sets.
 #include <curl/curl.h>
 
 #include <string>
+
+#include "net/curl_handles.h"
 
 namespace yz {
 
@@ -17,10 +20,11 @@ struct TransferOutcome {
     bool connectionFailed = false;
 };
 
-// Sets the write and header callbacks, the timeouts and the no-signal option on `easy`, runs
-// it and stores every "Set-Cookie" header of the answers in the process-wide cookie store
-// under `cookieHost`.
-TransferOutcome RunTransfer(CURL* easy, const std::string& cookieHost);
+// Sets the write and header callbacks and the timeouts on `easy`, runs it and stores every
+// "Set-Cookie" header of the answers in the process-wide cookie store under `cookieHost`.
+// Whatever `easy` points to (header lists, URL handle, body) must stay valid until the call
+// returns; the handle itself is released by the engine.
+TransferOutcome RunTransfer(CurlEasy easy, const std::string& cookieHost);
 
 // Answers larger than this are cut off there, so that no server can exhaust the memory.
 inline constexpr size_t kMaxBodyBytes = size_t{256} << 20;

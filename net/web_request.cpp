@@ -146,7 +146,7 @@ std::string WebRequest(const std::string& address, const std::string& method,
     const std::string cookies = ProcessCookies().HeaderFor(host);
     if (!cookies.empty()) curl_easy_setopt(easy.get(), CURLOPT_COOKIE, cookies.c_str());
 
-    TransferOutcome outcome = RunTransfer(easy.get(), host);
+    TransferOutcome outcome = RunTransfer(std::move(easy), host);
     if (outcome.connectionFailed) return FailureResult();
 
     const std::string headerText = HeaderBlockForCaller(outcome);
@@ -195,7 +195,7 @@ std::string ReadPage(const std::string& address) {
     const std::string cookies = ProcessCookies().HeaderFor(host);
     if (!cookies.empty()) curl_easy_setopt(easy.get(), CURLOPT_COOKIE, cookies.c_str());
 
-    TransferOutcome outcome = RunTransfer(easy.get(), host);
+    TransferOutcome outcome = RunTransfer(std::move(easy), host);
     if (outcome.connectionFailed) return {};
     return std::move(outcome.body);
 }

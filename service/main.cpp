@@ -1,4 +1,5 @@
-// yanzhou-service [--host H] [--port P] [--version-file-text T]
+// yanzhou-service [--host H] [--port P] [--version-file-text T] [--data DIR]
+//                 [--rate-per-connection BYTES] [--no-ranges]
 // Binds, prints "listening on H:PORT" once to stdout, then logs to stderr only. SIGTERM, SIGINT
 // or the end of the parent process stop it.
 #include <fcntl.h>
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -21,6 +24,10 @@ namespace {
 bool ParseArgs(int argc, char** argv, yz::service::Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--no-ranges") {
+            options.noRanges = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const char* value = argv[++i];
         if (arg == "--host") {
@@ -29,11 +36,45 @@ bool ParseArgs(int argc, char** argv, yz::service::Options& options) {
             options.port = std::atoi(value);
         } else if (arg == "--version-file-text") {
             options.versionFileText = value;
+        } else if (arg == "--data") {
+            options.dataDir = value;
+        } else if (arg == "--rate-per-connection") {
+            options.ratePerConnection = std::atoll(value);
+            if (options.ratePerConnection < 0) return false;
         } else {
             return false;
         }
     }
     return options.port >= 0 && options.port <= 65535;
+}
+
+// Removes the temporary data folder on every way out of main.
+struct TemporaryDataDir {
+    std::string path;
+    ~TemporaryDataDir() {
+        std::error_code error;
+        if (!path.empty()) std::filesystem::remove_all(path, error);
+    }
+};
+
+// The data folder with its two sub-folders; a temporary one when none was given. Answers the
+// folder to remove at the end (the temporary one only), or nullopt when it cannot be made.
+std::optional<std::string> PrepareDataDir(yz::service::Options& options) {
+    std::string madeHere;
+    if (options.dataDir.empty()) {
+        std::error_code error;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(error) / "yanzhou-service-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return std::nullopt;
+        options.dataDir = madeHere = pattern;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(options.dataDir + "/web", error);
+    std::filesystem::create_directories(options.dataDir + "/store", error);
+    if (!std::filesystem::is_directory(options.dataDir + "/store")) return std::nullopt;
+    options.dataDir = std::filesystem::absolute(options.dataDir, error).string();
+    if (!madeHere.empty()) madeHere = options.dataDir;
+    return madeHere;
 }
 
 }  // namespace
@@ -43,9 +84,17 @@ int main(int argc, char** argv) {
     yz::service::Options options;
     if (!ParseArgs(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: yanzhou-service [--host H] [--port P] [--version-file-text T]\n");
+                     "usage: yanzhou-service [--host H] [--port P] [--version-file-text T] "
+                     "[--data DIR] [--rate-per-connection BYTES] [--no-ranges]\n");
         return 2;
     }
+    const auto removeAtEnd = PrepareDataDir(options);
+    if (!removeAtEnd) {
+        std::fprintf(stderr, "yanzhou-service: cannot prepare the data folder %s\n",
+                     options.dataDir.c_str());
+        return 1;
+    }
+    const TemporaryDataDir temporary{*removeAtEnd};
 
     // The reader of stdout may go away after the first line.
     signal(SIGPIPE, SIG_IGN);

@@ -64,8 +64,20 @@ Account* Store::AccountByNo(int userNo) {
 
 bool Store::Register(const std::string& name, const std::string& password) {
     if (name.empty() || password.empty() || AccountByName(name)) return false;
-    m_accounts.push_back({m_nextUserNo++, name, password, ""});
+    Account account;
+    account.userNo = m_nextUserNo++;
+    account.name = name;
+    account.password = password;
+    m_accounts.push_back(std::move(account));
     return true;
+}
+
+long long Store::DownloadsOf(int userNo) const {
+    long long sum = 0;
+    for (const auto& f : m_files) {
+        if (f.owner == userNo) sum += f.downloads;
+    }
+    return sum;
 }
 
 void Store::AppendSubtree(int owner, int parent, std::vector<const Folder*>& out) const {
@@ -158,24 +170,13 @@ bool Store::DeleteFile(int owner, int id) {
     return true;
 }
 
-int Store::AddFile(int owner, int folder, const std::string& name, std::string bytes) {
+int Store::AddFile(int owner, int folder, const std::string& name, Content content,
+                   std::string md5) {
     const int id = m_nextFileId++;
-    File file{id, owner, folder, name, static_cast<int64_t>(bytes.size()), 0, Today(), {}};
-    file.bytes = std::move(bytes);
+    File file{
+        id, owner, folder, name, content.Size(), 0, Today(), std::move(content), std::move(md5)};
     m_files.push_back(std::move(file));
     return id;
-}
-
-std::string Store::ContentOf(const File& file) {
-    if (file.bytes) return *file.bytes;
-    // Seed files: a repeated line that names the file, cut to its size, so that every seed file
-    // has its own MD5 and downloads can be checked.
-    const std::string line = "yanzhou seed file " + std::to_string(file.id) + "\n";
-    std::string out;
-    out.reserve(static_cast<size_t>(file.size));
-    while (static_cast<int64_t>(out.size()) < file.size) out += line;
-    out.resize(static_cast<size_t>(file.size));
-    return out;
 }
 
 }  // namespace yz::service

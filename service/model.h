@@ -14,6 +14,10 @@
 //     folder 0  默认文件夹           3 files
 //     folder 21 工作                 2 files
 //   empty / empty123, UserNo 1003: no folders, no files
+// Account centre: demo has no VIP, the enhanced earning mode, no security question and an open
+// payout form; 砚舟用户 has VIP, the normal earning mode, a hidden user name, the forced-fee
+// mode, the security question set and a locked payout account with three withdrawals; empty
+// has every switch at its default.
 // New accounts get UserNo 1004 and up, new folders id 31 and up, new files id 1001 and up.
 // No account holds a key until it signs in.
 #include <cstdint>
@@ -22,16 +26,52 @@
 #include <string>
 #include <vector>
 
+#include "service/content.h"
+
 namespace yz::service {
 
 constexpr int kDefaultFolderId = 0;
 constexpr int kFilesPerPage = 10;
+
+// One line of the payout page's withdrawal list.
+struct Withdrawal {
+    std::string date;
+    std::string amount;  // "50.00元"
+    std::string state;   // "已到账"
+};
+
+// What the account centre pages show and its scripts change. Texts are UTF-8.
+struct AccountCentre {
+    bool vip = false;
+    bool earning = false;   // 网赚模式 on
+    bool enhanced = false;  // the enhanced earning variant (else the normal one)
+    bool namePublic = true;
+    bool downloadsPublic = true;
+    bool forcedFee = false;  // 强制收费模式
+    long long totalIp = 0;
+    std::string income = "0.00";  // withdrawable, in 元
+    long long todayIp = 0;
+    long long todayDownloads = 0;
+    int invites = 0;
+    long long referralIp = 0;
+    std::string question;  // empty: no security question yet
+    std::string answer;
+    bool payoutLocked = false;  // set once; afterwards only support can change it
+    std::string payoutAccount;
+    std::string payoutName;
+    std::string payoutEmail;
+    std::string withdrawn = "0.00";
+    std::vector<Withdrawal> withdrawals;
+    std::string diskPassword;
+    std::string diskNotice;
+};
 
 struct Account {
     int userNo = 0;
     std::string name;      // UTF-8
     std::string password;  // GBK bytes
     std::string key;       // empty until the first sign-in
+    AccountCentre centre;
 };
 
 struct Folder {
@@ -51,8 +91,9 @@ struct File {
     std::string name;
     int64_t size = 0;
     int downloads = 0;
-    std::string uploaded;              // "2024-05-01"
-    std::optional<std::string> bytes;  // uploaded content; seed files generate theirs
+    std::string uploaded;  // "2024-05-01"
+    Content content;
+    std::string md5;  // worked out once, when the file is added or first shown
 };
 
 class Store {
@@ -67,6 +108,8 @@ class Store {
     Account* AccountByName(const std::string& name);
     Account* AccountByNo(int userNo);
     bool Register(const std::string& name, const std::string& password);
+    // The sum of the download counts of the account's files.
+    long long DownloadsOf(int userNo) const;
 
     // Folders of an account in page order: each folder followed by its sub-folders.
     std::vector<const Folder*> FoldersInOrder(int owner) const;
@@ -83,10 +126,11 @@ class Store {
     std::vector<const File*> FilesIn(int owner, int folder) const;
     File* FileById(int id);
     bool DeleteFile(int owner, int id);
-    int AddFile(int owner, int folder, const std::string& name, std::string bytes);
-
-    // The bytes of a file: what was uploaded, or the seed's generated content.
-    static std::string ContentOf(const File& file);
+    // `md5` may be left empty; the file page works it out when it is first shown.
+    int AddFile(int owner, int folder, const std::string& name, Content content,
+                std::string md5 = {});
+    // The id the next added file will get.
+    int NextFileId() const { return m_nextFileId; }
 
     std::vector<Account>& Accounts() { return m_accounts; }
     std::vector<Folder>& Folders() { return m_folders; }

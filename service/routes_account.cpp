@@ -1,5 +1,6 @@
 // Sign-in, registration, recovery, the update file, the announcements and QQ sign-in.
 #include "net/encoding.h"
+#include "service/account_pages.h"
 #include "service/pages.h"
 #include "service/service.h"
 #include "service/wire.h"
@@ -64,12 +65,7 @@ void InstallAccountRoutes(httplib::Server& server, Service& service) {
 
     // The announcements between the two markers the account centre cuts at.
     server.Get("/guanli.php", [](const httplib::Request&, httplib::Response& res) {
-        SendPage(res, Page("网盘公告 - 砚舟网盘",
-                           "<div class=\"gg\">公告列表：</div>\n<ul>\n"
-                           "<li>2024-06-01&nbsp;砚舟网盘客户端v2.1修正版发布。</li>\n"
-                           "<li>2024-05-20&nbsp;分享文件即可获得现金回报，详情见帮助。</li>\n"
-                           "</ul>\n<div title=\"关闭窗口\" style=\"float: left;cursor:pointer\" "
-                           "id=\"hcid1\">关闭窗口</div>"));
+        SendPage(res, AnnouncementsPage());
     });
 
     // "<newest version>|<address to open>"; "15" is the client's own version.

@@ -1,28 +1,17 @@
-// The file list pages, a file's page and download, file delete and upload registration.
-#include <openssl/evp.h>
-
-#include <cstdio>
+// The file list pages, a file's page, file delete and the registration of FTP uploads.
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <vector>
 
 #include "net/encoding.h"
+#include "service/content.h"
 #include "service/pages.h"
 #include "service/service.h"
 #include "service/wire.h"
 
 namespace yz::service {
 namespace {
-
-std::string Md5Hex(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
-    std::string out;
-    char hex[3];
-    for (unsigned int i = 0; i < length; ++i) {
-        std::snprintf(hex, sizeof hex, "%02x", digest[i]);
-        out += hex;
-    }
-    return out;
-}
 
 // An unknown account or folder lists nothing and counts 0 pages; an existing folder without
 // files has one empty page.
@@ -44,6 +33,25 @@ FileListing ListingFor(Store& store, const httplib::Request& req) {
     return l;
 }
 
+// The file in the FTP inbox that a registration names: the bytes as sent, then their other
+// encoding, so that both GBK and UTF-8 clients find files that either kind uploaded. Names that
+// could leave the inbox ("..", a slash) or are empty find nothing.
+std::optional<std::string> FindUpload(const std::string& webDir, const std::string& raw) {
+    if (raw.empty() || raw == "." || raw == ".." ||
+        raw.find_first_of(std::string("/\0", 2)) != std::string::npos) {
+        return std::nullopt;
+    }
+    std::vector<std::string> candidates{raw};
+    candidates.push_back(IsUtf8(raw) ? Utf8ToGbk(raw) : GbkToUtf8(raw));
+    for (const auto& name : candidates) {
+        if (name.empty() || name.find('/') != std::string::npos) continue;
+        const std::string path = webDir + "/" + name;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(path, error)) return path;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void InstallFileRoutes(httplib::Server& server, Service& service) {
@@ -55,22 +63,12 @@ void InstallFileRoutes(httplib::Server& server, Service& service) {
 
     server.Get("/ym.php", [&service](const httplib::Request& req, httplib::Response& res) {
         auto lock = service.Lock();
-        const File* file = service.Data().FileById(LeadingNumber(RawQueryValue(req, "pid")));
+        File* file = service.Data().FileById(LeadingNumber(RawQueryValue(req, "pid")));
         if (!file)
             return SendPage(res, Page("文件下载 - 砚舟网盘", "<p>文件不存在或已被删除。</p>"));
-        SendPage(res, FileInfoPage(*file, Md5Hex(Store::ContentOf(*file))));
-    });
-
-    // "/up/<id>_<name>": the file's bytes; only the leading id counts.
-    server.Get(R"(/up/(.*))", [&service](const httplib::Request& req, httplib::Response& res) {
-        auto lock = service.Lock();
-        File* file = service.Data().FileById(LeadingNumber(req.matches[1].str()));
-        if (!file) {
-            res.status = 404;
-            return;
-        }
-        ++file->downloads;
-        SendBytes(res, Store::ContentOf(*file), "application/octet-stream");
+        // Files on disk get theirs when registered; seed and web-form files are small.
+        if (file->md5.empty()) file->md5 = Md5Of(file->content);
+        SendPage(res, FileInfoPage(*file, file->md5));
     });
 
     // "/post/scwj.php?pid=<file>&zh=<key>": "1" or "0".
@@ -82,20 +80,37 @@ void InstallFileRoutes(httplib::Server& server, Service& service) {
         SendBytes(res, done ? "1" : "0");
     });
 
-    // "/tjwj.php?wjdl=<name>&bsm=<key>&mlid=<folder>": registers a file that arrived by FTP. The
-    // name comes as GBK, or as UTF-8 after QQ sign-in; it is stored as UTF-8 either way.
+    // "/tjwj.php?wjdl=<name>&bsm=<key>&mlid=<folder>": registers a file that arrived by FTP in
+    // DATA/web/. The name comes as GBK, or as UTF-8 after QQ sign-in; it is listed as UTF-8.
     server.Get("/tjwj.php", [&service](const httplib::Request& req, httplib::Response& res) {
         const std::string raw = UnescapeWireBlanks(RawQueryValue(req, "wjdl"));
-        auto lock = service.Lock();
-        const Account* account = service.Data().AccountByKey(RawQueryValue(req, "bsm"));
-        if (!account || raw.empty()) return SendBytes(res, "0");
+        int userNo = 0;
         int folder = LeadingNumber(RawQueryValue(req, "mlid"));
-        if (!service.Data().FolderOf(account->userNo, folder)) folder = kDefaultFolderId;
+        {
+            auto lock = service.Lock();
+            const Account* account = service.Data().AccountByKey(RawQueryValue(req, "bsm"));
+            if (!account) return SendBytes(res, "0");
+            userNo = account->userNo;
+            if (!service.Data().FolderOf(userNo, folder)) folder = kDefaultFolderId;
+        }
+        const auto found = FindUpload(service.WebDir(), raw);
+        if (!found) return SendBytes(res, "0");
+        // The file leaves the FTP inbox: a later upload under the same name must not change
+        // the bytes of this record.
+        const std::string kept = service.NewStorePath();
+        std::error_code error;
+        std::filesystem::rename(*found, kept, error);
+        if (error) return SendBytes(res, "0");
+        const int64_t size = static_cast<int64_t>(std::filesystem::file_size(kept, error));
+        if (error) return SendBytes(res, "0");
+        const Content content = Content::OnDisk(kept, size);
+        std::string md5 = Md5Of(content);  // may take a while: outside the lock
         const std::string name = IsUtf8(raw) ? raw : GbkToUtf8(raw);
-        const int id = service.Data().AddFile(account->userNo, folder, name, "");
+        auto lock = service.Lock();
+        const int id = service.Data().AddFile(userNo, folder, name, content, std::move(md5));
         SendBytes(res, "INSERT INTO `wenjian` (id, wjm, mlid, yhid) VALUES (" + std::to_string(id) +
                            ", '" + Utf8ToGbk(name) + "', " + std::to_string(folder) + ", " +
-                           std::to_string(account->userNo) + ")");
+                           std::to_string(userNo) + ")");
     });
 }
 

@@ -63,7 +63,7 @@ void InstallFolderRoutes(httplib::Server& server, Service& service) {
         int folder = LeadingNumber(RawQueryValue(req, "ml"));
         if (!service.Data().FolderOf(account->userNo, folder)) folder = kDefaultFolderId;
         const std::string name = UploadedName(file.filename);
-        service.Data().AddFile(account->userNo, folder, name, file.content);
+        service.Data().AddFile(account->userNo, folder, name, Content::InMemory(file.content));
         const std::string back =
             "/sc/index1.php?zh=" + account->key + "&ml=" + std::to_string(folder);
         SendPage(res, Page("上传文件 - 砚舟网盘", "<p>上传成功：" + HtmlEscape(name) +

@@ -28,6 +28,7 @@ void AddSeedFiles(Store& store, const SeedFiles& seed) {
         char date[16];
         std::snprintf(date, sizeof date, "2024-05-%02d", 1 + id % 28);
         f.uploaded = date;
+        f.content = Content::Seed(id, f.size);
         store.Files().push_back(std::move(f));
         ++id;
     }
@@ -44,12 +45,53 @@ std::vector<std::string> Numbered(const std::string& stem, const std::string& ex
     return out;
 }
 
+AccountCentre DemoCentre() {
+    AccountCentre c;
+    c.earning = true;
+    c.enhanced = true;
+    c.totalIp = 12876;
+    c.income = "38.62";
+    c.todayIp = 214;
+    c.todayDownloads = 37;
+    c.invites = 4;
+    c.referralIp = 1530;
+    c.diskNotice = "欢迎来到我的网盘。";
+    return c;
+}
+
+AccountCentre YanzhouCentre() {
+    AccountCentre c;
+    c.vip = true;
+    c.earning = true;
+    c.namePublic = false;
+    c.forcedFee = true;
+    c.totalIp = 503211;
+    c.income = "1024.50";
+    c.todayIp = 3890;
+    c.todayDownloads = 612;
+    c.invites = 27;
+    c.referralIp = 88120;
+    c.question = "我的小学叫什么名字？";
+    c.answer = "砚山小学";
+    c.payoutLocked = true;
+    c.payoutAccount = "yanzhou@example.com";
+    c.payoutName = "李砚舟";
+    c.payoutEmail = "yanzhou@example.com";
+    c.withdrawn = "350.00";
+    c.withdrawals = {{"2024-03-05", "100.00元", "已到账"},
+                     {"2024-04-05", "150.00元", "已到账"},
+                     {"2024-05-05", "100.00元", "处理中"}};
+    c.diskPassword = "8866";
+    c.diskNotice = "资料仅供学习，请勿外传。";
+    return c;
+}
+
 }  // namespace
 
 void SeedStore(Store& store) {
-    store.Accounts().push_back({1001, "demo", "demo123", ""});
-    store.Accounts().push_back({1002, "砚舟用户", Utf8ToGbk("砚舟密码"), ""});
-    store.Accounts().push_back({1003, "empty", "empty123", ""});
+    store.Accounts().push_back({1001, "demo", "demo123", "", DemoCentre()});
+    store.Accounts().push_back({1002, "砚舟用户", Utf8ToGbk("砚舟密码"), "", YanzhouCentre()});
+    store.Accounts().push_back({1003, "empty", "empty123", "", {}});
 
     store.Folders().push_back({11, 1001, 0, "我的文档", ""});
     store.Folders().push_back({12, 1001, 0, "图片", "abc"});

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 #include "net/encoding.h"
@@ -40,12 +41,46 @@ std::string NewSessionId() {
 
 }  // namespace
 
-Service::Service(Options options) : m_options(std::move(options)) { SeedStore(m_store); }
+Service::Service(Options options) : m_options(std::move(options)) {
+    SeedStore(m_store);
+    // Left by a run that was killed: no record points at them any more.
+    ClearStoreDir();
+}
+
+Service::~Service() { ClearStoreDir(); }
+
+void Service::ClearStoreDir() {
+    // Registered files go with the records that pointed at them; the FTP inbox stays.
+    if (m_options.dataDir.empty()) return;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(StoreDir(), error)) {
+        std::filesystem::remove_all(entry.path(), error);
+    }
+}
 
 void Service::Reset() {
     m_store = Store();
     SeedStore(m_store);
     m_qqGrants.clear();
+    ArmUpDrop({});
+    ClearStoreDir();
+}
+
+std::string Service::NewStorePath() {
+    std::lock_guard lock(m_diskMutex);
+    return StoreDir() + "/" + std::to_string(++m_storeCounter) + ".bin";
+}
+
+void Service::ArmUpDrop(UpDrop drop) {
+    std::lock_guard lock(m_diskMutex);
+    m_upDrop = drop;
+}
+
+std::optional<int64_t> Service::TakeUpDrop() {
+    std::lock_guard lock(m_diskMutex);
+    if (m_upDrop.times <= 0) return std::nullopt;
+    --m_upDrop.times;
+    return m_upDrop.after;
 }
 
 std::string SessionOf(const httplib::Request& req, const httplib::Response& res) {
@@ -105,7 +140,8 @@ void Service::Install(httplib::Server& server) {
         if (req.path.rfind("/_test/", 0) == 0) return;
         m_log.Add(req.method, req.target, req.body);
     });
-    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    server.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (res.status == 416) CompleteRangeRefusal(*this, req, res);
         if (!res.body.empty()) return;
         SendPage(res,
                  Page("砚舟网盘", res.status == 404 ? "<p>页面不存在。</p>" : "<p>请求有误。</p>"));
@@ -113,6 +149,8 @@ void Service::Install(httplib::Server& server) {
     InstallAccountRoutes(server, *this);
     InstallFolderRoutes(server, *this);
     InstallFileRoutes(server, *this);
+    InstallDownloadRoutes(server, *this);
+    InstallCentreRoutes(server, *this);
     InstallTestRoutes(server, *this);
 }
 

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -19,6 +20,20 @@ struct Options {
     int port = 8080;
     // The answer of "/ge.txt"; empty: "15|" + the address of the download page.
     std::string versionFileText;
+    // The FTP server's root: uploads arrive in DATA/web/, registered files are kept in
+    // DATA/store/. Empty: a fresh temporary folder, removed at the end.
+    std::string dataDir;
+    // Cap on the bytes per second of one "/up/" answer; 0: no cap.
+    int64_t ratePerConnection = 0;
+    // Answer range requests on "/up/" with the whole file (200), as a server without ranges.
+    bool noRanges = false;
+};
+
+// The test hook that breaks downloads: the next `times` answers of "/up/" end the connection
+// after `after` bytes of body.
+struct UpDrop {
+    int64_t after = 0;
+    int times = 0;
 };
 
 // What "/qdlxx.php" answers for an authorised session.
@@ -32,6 +47,9 @@ struct QqGrant {
 class Service {
   public:
     explicit Service(Options options);
+    ~Service();
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
 
     void Install(httplib::Server& server);
 
@@ -44,6 +62,16 @@ class Service {
     // Back to the seed: used by tests that share one service.
     void Reset();
 
+    // DATA/web/ and DATA/store/ (see Options::dataDir); set before the server starts.
+    std::string WebDir() const { return m_options.dataDir + "/web"; }
+    std::string StoreDir() const { return m_options.dataDir + "/store"; }
+    // A new path under StoreDir() that no other file uses.
+    std::string NewStorePath();
+
+    void ArmUpDrop(UpDrop drop);
+    // The byte count after which this "/up/" answer must break, if the hook is armed.
+    std::optional<int64_t> TakeUpDrop();
+
     // Answers to `path` wait until it is released (tests: a request still on its way).
     void Hold(const std::string& path);
     void Release(const std::string& path);
@@ -51,6 +79,8 @@ class Service {
     void WaitWhileHeld(const std::string& path);
 
   private:
+    void ClearStoreDir();
+
     Options m_options;
     std::mutex m_mutex;
     Store m_store;
@@ -60,6 +90,10 @@ class Service {
     std::mutex m_holdMutex;
     std::condition_variable m_released;
     std::set<std::string> m_heldPaths;
+
+    std::mutex m_diskMutex;
+    UpDrop m_upDrop;
+    uint64_t m_storeCounter = 0;
 };
 
 // Helpers shared by the route files.
@@ -77,6 +111,11 @@ void SendBytes(httplib::Response& res, const std::string& bytes,
 void InstallAccountRoutes(httplib::Server& server, Service& service);
 void InstallFolderRoutes(httplib::Server& server, Service& service);
 void InstallFileRoutes(httplib::Server& server, Service& service);
+void InstallDownloadRoutes(httplib::Server& server, Service& service);
+// The server library refuses a malformed Range header ("bytes=5-2") with 416 before any route
+// runs; this adds the "Content-Range: bytes */<size>" that such an answer owes for "/up/".
+void CompleteRangeRefusal(Service& service, const httplib::Request& req, httplib::Response& res);
+void InstallCentreRoutes(httplib::Server& server, Service& service);
 void InstallTestRoutes(httplib::Server& server, Service& service);
 
 }  // namespace yz::service

@@ -85,23 +85,5 @@ TEST_F(FileTest, DeleteOnlyOwnFiles) {
     EXPECT_EQ(FileRows(Get("/wdwj.php?pid=1001&ml=13")).size(), 2u);
 }
 
-TEST_F(FileTest, RegisteredUploadIsListedFirstInItsFolder) {
-    const std::string key = SignIn("demo", "demo123").second;
-    // The name goes raw: GBK from an ordinary session, UTF-8 after QQ sign-in; a blank is all
-    // the request routine escapes.
-    const std::vector<std::pair<std::string, std::string>> names{
-        {Gbk("报告 1.txt"), Gbk("报告 1.txt")}, {"周报.xlsx", Gbk("周报.xlsx")}};
-    for (const auto& [sent, listed] : names) {
-        const std::string answer =
-            WebRequestText(Url("/tjwj.php?wjdl=" + sent + "&bsm=" + key + "&mlid=11"));
-        EXPECT_THAT(answer, testing::HasSubstr("INSERT INTO `wenjian`"));
-        const auto rows = FileRows(Get("/wdwj.php?pid=1001&ml=11"));
-        ASSERT_FALSE(rows.empty());
-        EXPECT_EQ(rows[0].text, listed);
-    }
-    EXPECT_THAT(WebRequestText(Url("/tjwj.php?wjdl=a.txt&bsm=nokey&mlid=11")),
-                testing::Not(testing::HasSubstr("INSERT INTO")));
-}
-
 }  // namespace
 }  // namespace yz::test

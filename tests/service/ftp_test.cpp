@@ -1,0 +1,81 @@
+// The FTP host: uploads land in ROOT/web/ under the exact name bytes the client sent, the retry
+// hook breaks one upload only, and the process stops on SIGTERM.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "net/encoding.h"
+#include "tests/support/ftp_upload.h"
+#include "tests/support/local_ftp.h"
+#include "tests/support/temp_folder.h"
+
+namespace yz::test {
+namespace {
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Pattern(size_t size) {
+    std::string out(size, '\0');
+    for (size_t i = 0; i < size; ++i) out[i] = static_cast<char>((i * 131 + i / 7) & 0xff);
+    return out;
+}
+
+TEST(FtpServer, KeepsTheNameBytesAndTheContent) {
+    TempFolder data;
+    TempFolder local;
+    LocalFtpServer ftp(data.Path());
+    ASSERT_TRUE(ftp.Running());
+    const std::string content = Pattern(300'000);
+    const std::string source = local.Path() + "/source.bin";
+    WriteFileBytes(source, content);
+
+    // GBK names are not UTF-8 and must not be decoded, replaced or re-encoded on the way.
+    const std::vector<std::string> names{Gbk("报告 1.txt"), "周报.xlsx", "plain.bin",
+                                         std::string("\xff\xfe odd", 6)};
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        const auto result = FtpUploadFile(ftp.WebAddress(FtpNameEscaped(name)), source);
+        ASSERT_TRUE(result.ok) << result.error;
+        const std::string landed = data.Path() + "/web/" + name;
+        ASSERT_TRUE(std::filesystem::exists(landed));
+        EXPECT_EQ(ReadFileBytes(landed), content);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.Path() + "/web"),
+                            std::filesystem::directory_iterator()),
+              static_cast<long>(names.size()));
+    EXPECT_TRUE(ftp.Stop());
+}
+
+TEST(FtpServer, DropAfterBreaksTheFirstLongUploadOnly) {
+    TempFolder data;
+    TempFolder local;
+    LocalFtpServer ftp(data.Path(), {"--drop-after", "65536"});
+    ASSERT_TRUE(ftp.Running());
+    const std::string small = local.Path() + "/small.bin";
+    const std::string big = local.Path() + "/big.bin";
+    WriteFileBytes(small, Pattern(1000));
+    const std::string content = Pattern(1'000'000);
+    WriteFileBytes(big, content);
+
+    // Below the threshold nothing happens, and the hook stays armed.
+    EXPECT_TRUE(FtpUploadFile(ftp.WebAddress("small.bin"), small).ok);
+    const auto broken = FtpUploadFile(ftp.WebAddress("big.bin"), big);
+    EXPECT_FALSE(broken.ok);
+    EXPECT_LT(std::filesystem::file_size(data.Path() + "/web/big.bin"), content.size());
+
+    const auto retried = FtpUploadFile(ftp.WebAddress("big.bin"), big);
+    ASSERT_TRUE(retried.ok) << retried.error;
+    EXPECT_EQ(ReadFileBytes(data.Path() + "/web/big.bin"), content);
+}
+
+}  // namespace
+}  // namespace yz::test

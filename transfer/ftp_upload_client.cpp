@@ -1,0 +1,153 @@
+#include "transfer/ftp_upload_client.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "transfer/ftp_address.h"
+
+namespace yz {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+void Message(const TaskParam& task, const std::string& text) {
+    if (!task.OnMessage) return;
+    try {
+        task.OnMessage(text);
+    } catch (...) {
+        // Messages are informative only.
+    }
+}
+
+}  // namespace
+
+struct FtpUploadClient::Job {
+    TaskParam task;
+    int32_t number = 0;
+    TransferHandle transfer;  // set once the transfer runs; under the client's mutex
+};
+
+FtpUploadClient::FtpUploadClient(TransferEngine& engine)
+    : m_engine(engine), m_worker([this] { Work(); }) {}
+
+FtpUploadClient::~FtpUploadClient() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        m_queue.clear();
+        if (m_current && m_current->transfer) m_current->transfer->Cancel();
+    }
+    m_wake.notify_all();
+    if (m_worker.joinable()) m_worker.join();
+}
+
+int32_t FtpUploadClient::Start(const TaskParam& task) {
+    auto job = std::make_shared<Job>();
+    job->task = task;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping) return 0;
+        job->number = ++m_lastTaskNumber;
+        m_queue.push_back(job);
+        m_current = job;
+    }
+    m_wake.notify_all();
+    return job->number;
+}
+
+int64_t FtpUploadClient::BytesSent() const {
+    std::lock_guard lock(m_mutex);
+    if (!m_current || !m_current->transfer) return 0;
+    return m_current->transfer->BytesDone();
+}
+
+void FtpUploadClient::Work() {
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_stopping) return;
+            job = m_queue.front();
+            m_queue.pop_front();
+        }
+        int64_t sent = 0;
+        const bool ok = Upload(*job, sent);
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping) return;  // the owner is going: no event into it
+        }
+        m_lastSucceeded = ok;
+        if (job->task.OnEvent) {
+            try {
+                job->task.OnEvent(kEventTaskEnd, job->number, sent, ok ? 1 : 0, 0);
+            } catch (...) {
+                // An event handler's failure must not end the client's thread.
+            }
+        }
+        std::lock_guard lock(m_mutex);
+        if (m_current == job) m_current = nullptr;
+    }
+}
+
+bool FtpUploadClient::Upload(Job& job, int64_t& sent) {
+    const TaskParam& task = job.task;
+    const std::optional<FtpTarget> target = ParseFtpAddress(task.Address);
+    if (!target) {
+        Message(task, "upload address is not usable: " + task.Address);
+        return false;
+    }
+    File file(std::fopen(task.LocalPath.c_str(), "rb"));
+    struct stat status {};
+    if (!file || fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) {
+        Message(task, "cannot read " + task.LocalPath);
+        return false;
+    }
+    const int64_t size = status.st_size;
+
+    TransferOptions options;
+    options.url = FtpUrl(*target);
+    options.upload = true;
+    options.uploadSize = size;
+    std::FILE* const source = file.get();
+    options.source = [source](char* buffer, size_t bytes) -> size_t {
+        const size_t got = std::fread(buffer, 1, bytes, source);
+        if (got == 0 && std::ferror(source)) return CURL_READFUNC_ABORT;
+        return got;
+    };
+    options.userName = task.UserName;
+    options.password = task.Password;
+    const bool binary = SendsAsBinary(task.TransferType, target->name, task.BinaryTypes);
+    // In ASCII mode curl sends each line end as CR LF, which a server on a system of plain LF
+    // line ends turns back: the file arrives unchanged, but more bytes go over the wire.
+    options.asciiText = !binary;
+    options.connectTimeoutMs = task.ConnectTimeout;
+    options.stallTimeoutMs = task.SendTimeout;
+    options.responseTimeoutMs = task.ReplyTimeout;
+    options.speedLimit = task.SpeedLimit;
+    options.uploadBufferSize = task.SendBlock;
+    options.configure = [](CURL* easy) {
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
+        // Loopback and the service's host are reached directly, whatever the environment says.
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+    };
+
+    TransferHandle transfer = m_engine.Start(std::move(options));
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping) transfer->Cancel();
+        job.transfer = transfer;
+    }
+    const TransferResult& result = transfer->Wait();
+    sent = result.bytesUploaded;
+    const bool ok =
+        result.code == CURLE_OK && !result.cancelled && (binary ? sent == size : sent >= size);
+    if (!ok) Message(task, result.error);
+    return ok;
+}
+
+}  // namespace yz
