@@ -75,8 +75,8 @@ TEST(WindowThreadPosts, NeverWaitForTheWindowAndKeepTheirOrder) {
 
 TEST(WindowThreadPosts, RunWithoutADispatcherRunsOnTheCaller) {
     int ran = 0;
-    Run([&] { ++ran; });
-    Post([&] { ++ran; });
+    yz::Run([&] { ++ran; });
+    yz::Post([&] { ++ran; });
     EXPECT_EQ(ran, 2);
 }
 

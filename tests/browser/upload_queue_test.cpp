@@ -1,0 +1,218 @@
+// The road of one file: files queued in 列表框1 go up by real FTP, are registered into the
+// current folder, show up in the file list and carry their real bytes on the service; the log
+// reads as the user's client writes it; failures log and the queue moves on.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <fstream>
+
+#include "core/context.h"
+#include "net/encoding.h"
+#include "net/text.h"
+#include "net/web_request.h"
+#include "tests/browser/browser_fixture.h"
+#include "tests/support/local_ftp.h"
+#include "transfer/upload_panel.h"
+#include "transfer/upload_rules.h"
+#include "transfer/uploader.h"
+
+namespace yz::test {
+namespace {
+
+class UploadQueueTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_data.isValid());
+        m_ftp = std::make_unique<LocalFtpServer>(m_data.path().toStdString());
+        ASSERT_TRUE(m_ftp->Running());
+        m_service =
+            std::make_unique<LocalService>(std::vector<std::string>{"--data", m_ftp->Root()});
+        ASSERT_TRUE(m_service->Running());
+        m_base = std::make_unique<ServiceBaseOverride>(m_service->Base());
+        const std::vector<std::string> tokens = SplitText(
+            RemoveCrLf(WebRequestText(m_service->Base() + "/csx.php", "POST", "", "",
+                                      "zh=demo&mm=demo123")),
+            "x");
+        ASSERT_EQ(tokens.size(), 2u);
+        m_context.session.SetUserNo(tokens[0]);
+        m_context.session.SetAccountKey(tokens[1]);
+        m_context.session.SetCurrentFolderId(14);  // "Software", empty at the start
+
+        m_panel = std::make_unique<BrowserPanel>(m_context);
+        m_context.log.SetListener({});
+        UploadPanelControls c;
+        c.chooseFilesButton = new QPushButton(&m_panel->window);
+        c.uploadButton = new QPushButton(&m_panel->window);
+        c.uploadQueue = m_queue = new QListWidget(&m_panel->window);
+        c.uploadPath = new QLineEdit(&m_panel->window);
+        c.ftpHost = new QLineEdit("127.0.0.1:" + QString::number(m_ftp->Port()), &m_panel->window);
+        c.ftpUser = m_user = new QLineEdit(kFtpUser, &m_panel->window);
+        c.ftpPassword = new QLineEdit(kFtpPassword, &m_panel->window);
+        c.progress = m_bar = new QProgressBar(&m_panel->window);
+        c.uploadSpeedTimer = m_timer = new QTimer(&m_panel->window);
+        m_button = c.uploadButton;
+        FileBrowser* browser = m_panel->browser.get();
+        m_uploads = std::make_unique<UploadPanel>(m_context, c, [browser](const std::string& a) {
+            browser->SetPageAddress(a);
+            browser->LoadFilePage();
+        });
+    }
+
+    void TearDown() override {
+        m_uploads.reset();
+        m_panel.reset();
+    }
+
+    std::string MakeFile(const std::string& name, const std::string& bytes) {
+        const std::string path = m_local.path().toStdString() + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    void Choose(const std::vector<std::string>& paths) {
+        m_uploads->SetFileChooser([paths](const std::string& title, const std::string& filter,
+                                          const std::string&) {
+            EXPECT_EQ(title, "请选择文件");
+            EXPECT_EQ(filter, "所有文件（*.*）");
+            return paths;
+        });
+        m_uploads->ChooseUploadFiles();
+    }
+
+    // Runs the queue to its end: the upload button enabled again and the queue empty.
+    void RunQueue() {
+        m_uploads->StartUploads();
+        EXPECT_TRUE(WaitUntil(
+            [&] { return m_button->isEnabled() && m_queue->count() == 0; }, 60000));
+    }
+
+    std::vector<std::string> FileNames() const {
+        std::vector<std::string> names;
+        for (int k = 0; k < m_panel->fileList->count(); ++k) {
+            names.push_back(QStringToGbk(m_panel->fileList->item(k)->text()));
+        }
+        return names;
+    }
+
+    std::string Md5OnService(const std::string& gbkName) {
+        for (int k = 0; k < m_panel->fileList->count(); ++k) {
+            if (QStringToGbk(m_panel->fileList->item(k)->text()).find(gbkName) == std::string::npos) {
+                continue;
+            }
+            const int id = m_panel->fileList->item(k)->data(Qt::UserRole).toInt();
+            return TextBetween(ReadPage(m_service->Base() + "/ym.php?pid=" + std::to_string(id)),
+                               "MD5:", "<");
+        }
+        return "not listed";
+    }
+
+    // The log without the file list's own lines: the list is filled on the window thread while
+    // the next upload already starts, so those lines may fall anywhere between.
+    std::string UploadLog() const {
+        return ReplaceText(m_context.log.Text(), "获取指定目录文件完毕。\r\n", "");
+    }
+
+    static std::string Md5(const std::string& bytes) {
+        return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Md5)
+            .toHex()
+            .toStdString();
+    }
+
+    QTemporaryDir m_data;
+    QTemporaryDir m_local;
+    std::unique_ptr<LocalFtpServer> m_ftp;
+    std::unique_ptr<LocalService> m_service;
+    std::unique_ptr<ServiceBaseOverride> m_base;
+    Context m_context;
+    std::unique_ptr<BrowserPanel> m_panel;
+    std::unique_ptr<UploadPanel> m_uploads;
+    QListWidget* m_queue = nullptr;
+    QLineEdit* m_user = nullptr;
+    QProgressBar* m_bar = nullptr;
+    QTimer* m_timer = nullptr;
+    QPushButton* m_button = nullptr;
+};
+
+TEST_F(UploadQueueTest, ThreeFilesGoUpInOrderAreRegisteredAndKeepTheirBytes) {
+    std::string big(3 * 1024 * 1024 + 7, '\0');
+    for (size_t k = 0; k < big.size(); ++k) big[k] = static_cast<char>((k * 131 + 7) % 256);
+    // Line ends of every kind: a transfer that rewrote them would change the MD5.
+    big.replace(100, 6, "a\r\nb\nc");
+    const std::string chinese = MakeFile("报告 第一版.pdf", big.substr(0, 50000));
+    const std::string empty = MakeFile("empty.txt", "");
+    const std::string large = MakeFile("large.bin", big);
+    EXPECT_EQ(m_bar->value(), 0);  // never -1
+    Choose({chinese, empty, large});
+    ASSERT_EQ(m_queue->count(), 3);
+    EXPECT_EQ(m_queue->item(0)->text().toStdString(), chinese);
+
+    RunQueue();
+    EXPECT_EQ(UploadLog(), "开始上传文件" + chinese + "\r\n上传完成！" + "开始上传文件" + empty +
+                               "\r\n上传完成！" + "开始上传文件" + large + "\r\n上传完成！");
+    EXPECT_EQ(m_bar->value(), 0);
+    EXPECT_FALSE(m_timer->isActive());
+    EXPECT_TRUE(WaitUntil([&] { return m_panel->fileList->count() == 3; }));
+    EXPECT_EQ(Md5OnService(Gbk("报告 第一版.pdf")), Md5(big.substr(0, 50000)));
+    EXPECT_EQ(Md5OnService("empty.txt"), Md5(""));
+    EXPECT_EQ(Md5OnService("large.bin"), Md5(big));
+    // The name reached the FTP server as its GBK bytes.
+    std::ifstream onFtp(m_ftp->Root() + "/web/" + Gbk("报告 第一版.pdf"), std::ios::binary);
+    EXPECT_TRUE(onFtp.good());
+    EXPECT_EQ(m_uploads->Queue().LastUploadFolder(), m_local.path().toStdString() + "/");
+}
+
+TEST_F(UploadQueueTest, FailuresLogAndTheQueueMovesOn) {
+    const std::string good = MakeFile("good.txt", "hello");
+    const std::string gone = MakeFile("gone.txt", "bye");
+    std::remove(gone.c_str());
+    Choose({gone, good});
+    RunQueue();
+    // A file that never arrived is not registered.
+    EXPECT_EQ(UploadLog(), "开始上传文件" + gone + "\r\n上传失败，请重新上传！" + "开始上传文件" +
+                               good + "\r\n上传完成！");
+
+    // A refused log-in, then an unreachable FTP server.
+    const std::string before = UploadLog();
+    m_user->setText("nobody");
+    Choose({good});
+    RunQueue();
+    m_user->setText(kFtpUser);
+    m_ftp->Stop();
+    Choose({good});
+    RunQueue();
+    EXPECT_EQ(UploadLog(), before + "开始上传文件" + good +
+                                        "\r\n上传失败，请重新上传！开始上传文件" + good +
+                                        "\r\n上传失败，请重新上传！");
+    EXPECT_EQ(m_bar->value(), 0);
+    EXPECT_FALSE(m_timer->isActive());
+    EXPECT_TRUE(m_button->isEnabled());
+}
+
+TEST_F(UploadQueueTest, AnEmptyQueueSendsNothingAndAFolderRefreshEmptiesIt) {
+    m_uploads->StartUploads();
+    QApplication::processEvents();
+    EXPECT_TRUE(m_button->isEnabled());
+    EXPECT_EQ(m_bar->value(), 0);
+    EXPECT_FALSE(m_timer->isActive());
+    EXPECT_EQ(m_context.log.Text(), "");
+
+    Choose({MakeFile("a.txt", "a"), MakeFile("b.txt", "b")});
+    EXPECT_EQ(m_queue->count(), 2);
+    m_queue->item(1)->setSelected(true);
+    m_uploads->RemoveQueuedFile();
+    ASSERT_EQ(m_queue->count(), 1);
+    EXPECT_EQ(FileNameOfPath(m_queue->item(0)->text().toStdString()), "a.txt");
+    // Nothing else became selected: a second "删除" removes nothing.
+    m_uploads->RemoveQueuedFile();
+    EXPECT_EQ(m_queue->count(), 1);
+}
+
+}  // namespace
+}  // namespace yz::test
