@@ -1,5 +1,6 @@
 // The FTP host: uploads land in ROOT/web/ under the exact name bytes the client sent, the retry
-// hook breaks one upload only, and the process stops on SIGTERM and with the process that started it.
+// hook breaks one upload only, and the process stops on SIGTERM and with the process that
+// started it.
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <netinet/in.h>
