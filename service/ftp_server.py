@@ -87,6 +87,11 @@ def make_handler(drop_after):
 
 
 def main():
+    # Taken first: the starter may go as soon as it has read the "listening" line, and a parent
+    # read after that would already be the adopting process.
+    parent = os.getppid()
+    if parent == 1:
+        return 0  # orphaned before it even began
     ensure_utf8_filesystem_encoding()
     args = parse_args()
     logging.basicConfig(stream=sys.stderr,
@@ -122,8 +127,6 @@ def main():
     signal.signal(signal.SIGINT, stop)
 
     # A test that crashes must not leave an FTP server behind.
-    parent = os.getppid()
-
     def check_parent():
         if os.getppid() != parent:
             raise SystemExit(0)

@@ -1,10 +1,18 @@
 // The FTP host: uploads land in ROOT/web/ under the exact name bytes the client sent, the retry
-// hook breaks one upload only, and the process stops on SIGTERM.
+// hook breaks one upload only, and the process stops on SIGTERM and with the process that
+// started it.
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "net/encoding.h"
 #include "tests/support/ftp_upload.h"
@@ -75,6 +83,43 @@ TEST(FtpServer, DropAfterBreaksTheFirstLongUploadOnly) {
     const auto retried = FtpUploadFile(ftp.WebAddress("big.bin"), big);
     ASSERT_TRUE(retried.ok) << retried.error;
     EXPECT_EQ(ReadFileBytes(data.Path() + "/web/big.bin"), content);
+}
+
+bool Accepts(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return connected;
+}
+
+TEST(FtpServer, EndsWithTheProcessThatStartedIt) {
+    TempFolder data;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t starter = fork();
+    ASSERT_GE(starter, 0);
+    if (starter == 0) {
+        // A test process that crashes: it starts the server and vanishes without stopping it.
+        LocalFtpServer ftp(data.Path());
+        const int port = ftp.Port();
+        (void)!write(fds[1], &port, sizeof port);
+        _exit(0);
+    }
+    close(fds[1]);
+    int port = 0;
+    ASSERT_EQ(read(fds[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+    close(fds[0]);
+    waitpid(starter, nullptr, 0);
+    ASSERT_GT(port, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Accepts(port) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_FALSE(Accepts(port));
 }
 
 }  // namespace

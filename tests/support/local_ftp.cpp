@@ -15,8 +15,8 @@ LocalFtpServer::LocalFtpServer(std::string root, std::vector<std::string> extraA
         return;
     }
     // Debian's pyftpdlib belongs to the system Python, not to whatever python3 PATH finds.
-    std::vector<std::string> argv{"/usr/bin/python3", script,   "--host", "127.0.0.1",
-                                  "--port",           "0",      "--root", m_root};
+    std::vector<std::string> argv{"/usr/bin/python3", script, "--host", "127.0.0.1",
+                                  "--port",           "0",    "--root", m_root};
     argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
     const ListeningProcess process = StartListeningProcess(argv);
     if (process.port > 0) {
