@@ -134,6 +134,10 @@ bool FtpUploadClient::Upload(Job& job, int64_t& sent) {
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
         // Loopback and the service's host are reached directly, whatever the environment says.
         curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+        // Each upload logs in on a connection of its own: a control connection that an earlier
+        // task left mid-command (a file that could not be read) must not carry the next one.
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     };
 
     TransferHandle transfer = m_engine.Start(std::move(options));

@@ -1,6 +1,8 @@
 #include "transfer/uploader.h"
 
 #include <sys/stat.h>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/config.h"
 #include "core/context.h"
@@ -73,7 +75,7 @@ void Uploader::StartNextUpload() {
     task.Address = FtpUploadAddress(settings.host, file->path);
     task.ConnectTimeout = task.SendTimeout = task.ReplyTimeout = kUploadTimeoutMs;
     task.SendBlock = kUploadSendBlock;
-    task.OnMessage = [](const std::string&) {};
+    task.OnMessage = [](const std::string& m) { if (getenv("YZDBG")) fprintf(stderr, "FTPMSG %s\n", m.c_str()); };
     // The task carries the entry it sends, so the end registers that file, whatever happened
     // to the queue meanwhile.
     task.OnEvent = [this, sent = *file](int32_t code, int32_t, int64_t, int32_t a, int32_t) {

@@ -48,7 +48,9 @@ TEST(Registration, EmptyBoxesAreReportedBeforeDifferentPasswords) {
     for (const auto& c : cases) {
         const auto refusal = RefuseRegistration(c.form);
         EXPECT_EQ(refusal, c.refusal) << c.what;
-        if (refusal) EXPECT_EQ(RegistrationMessage({*refusal, {}}), c.message) << c.what;
+        if (refusal) {
+            EXPECT_EQ(RegistrationMessage({*refusal, {}}), c.message) << c.what;
+        }
     }
 }
 

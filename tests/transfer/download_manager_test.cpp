@@ -118,7 +118,9 @@ TEST_F(DownloadTest, ServersWithoutRangesOrLengthStillGiveTheWholeFile) {
         // The size is told once, when it is known: at once, or at the end without a length.
         ASSERT_EQ(events.Count(kEventTotalSize), 1u);
         for (const TaskEvent& event : events.Events()) {
-            if (event.code == kEventTotalSize) EXPECT_EQ(event.value, int64_t(bytes.size()));
+            if (event.code == kEventTotalSize) {
+                EXPECT_EQ(event.value, int64_t(bytes.size()));
+            }
         }
     }
 }
