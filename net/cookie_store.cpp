@@ -35,6 +35,18 @@ std::optional<long long> ParseMaxAge(std::string_view text) {
     return text[0] == '-' ? -value : value;
 }
 
+// A control byte other than tab (which header values may hold) in a cookie: a zero byte would
+// cut the Cookie header short and drop the cookies after it, a CR or LF would break the header
+// in two. Browsers ignore such a cookie whole; the store does the same so that the requests and
+// the embedded browsers keep the same cookies.
+bool HasControlByte(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) return true;
+    }
+    return false;
+}
+
 struct ParsedCookie {
     Cookie cookie;
     bool expired = false;
@@ -81,6 +93,8 @@ ParsedCookie ParseData(std::string host, std::string_view name, std::string_view
 
 void CookieStore::Set(const std::string& address, const std::string& name,
                       const std::string& data) {
+    // The whole line counts, attributes included, as in a browser.
+    if (HasControlByte(name) || HasControlByte(data)) return;
     ParsedCookie parsed = ParseData(UrlHost(address), name, data);
     if (parsed.cookie.host.empty()) return;
     // A line with neither name nor value would only add an empty entry to every request.
@@ -141,6 +155,11 @@ void CookieStore::RemoveListener(int id) {
 }
 
 void CookieStore::Store(Cookie cookie, bool remove, bool notify) {
+    // Every way in ends here, the browser bridge's included: nothing stored may break a header.
+    if (HasControlByte(cookie.host) || HasControlByte(cookie.name) ||
+        HasControlByte(cookie.value) || HasControlByte(cookie.path)) {
+        return;
+    }
     std::vector<std::pair<int, Listener>> listeners;
     {
         std::lock_guard lock(m_mutex);

@@ -13,10 +13,17 @@ int HostStart(std::string_view address) {
     return scheme == -1 ? 1 : scheme + static_cast<int>(kScheme.size());
 }
 
+// Only one-byte letters are folded: the second byte of a double-byte character may have the
+// value of an upper-case letter, and changing it would change the character.
 std::string LowerAscii(std::string_view text) {
     std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (size_t i = 0; i < out.size(); ++i) {
+        char& c = out[i];
+        if (static_cast<unsigned char>(c) >= 128) {
+            ++i;  // skip the second byte
+        } else if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
     }
     return out;
 }

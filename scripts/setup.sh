@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-webengine-dev libgl-dev qt6-translations-l10n fonts-noto-cjk
   libcurl4-openssl-dev libboost-regex-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

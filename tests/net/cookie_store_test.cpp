@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "net/cookie_line.h"
+#include "net/web_request.h"
+#include "tests/net/capture_fixture.h"
+#include "tests/support/capture_server.h"
 
 namespace yz {
 namespace {
@@ -73,6 +76,77 @@ TEST(CookieStore, HeaderLinesAndCopiedLinesGiveOneCookie) {
     // The "=" of an attribute does not make a name.
     EXPECT_EQ(SplitCookieLine("abc; path=/").name, "");
     EXPECT_EQ(SplitCookieLine("a=b=c").data, "b=c");
+}
+
+// A control byte anywhere in a cookie line (tab aside) drops the cookie whole, whichever way it
+// comes in: the answer's header (curl), the copy of the header block, or the browser bridge.
+// Stored, a zero byte would cut the Cookie header short, the session cookie with it, and a CR
+// or LF would put a line break into the next requests' headers.
+TEST(CookieStore, CookiesWithControlBytesAreIgnoredWhole) {
+    using namespace std::string_literals;
+    const std::vector<std::string> lines = {
+        "sid=ab\0cd"s,
+        "z=\0; path=/"s,
+        "s\0id=1"s,
+        "sid=abc\r"s,
+        "sid=a\rb; path=/"s,
+        "sid=a\nb"s,
+        "sid=\r\nX-Evil: 1"s,
+        "\x1F=abc"s,
+        "sid=a\x7F"s,
+        "sid=\x01; path=/"s,
+        "sid=ok; path=/\0x"s,
+        "sid=ok; max-age=0\x05"s,  // not even its expiry counts
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(testing::PrintToString(line));
+        CookieStore fromHeader;
+        fromHeader.SetFromHeader("h", "PHPSESSID=abc; path=/");
+        fromHeader.SetFromHeader("h", "sid=good");
+        fromHeader.SetFromHeader("h", line);
+        EXPECT_EQ(fromHeader.HeaderFor("h"), "PHPSESSID=abc; sid=good");
+
+        ProcessCookies().Clear();
+        CopySetCookieLines("Set-Cookie: PHPSESSID=abc\r\nSet-Cookie: sid=good\r\n", "h");
+        // A lone CR or LF stays inside its line; only CR LF ends one.
+        if (line.find("\r\n") == std::string::npos) {
+            CopySetCookieLines("Set-Cookie: " + line + "\r\n", "h");
+        }
+        EXPECT_EQ(ProcessCookies().HeaderFor("h"), "PHPSESSID=abc; sid=good");
+        ProcessCookies().Clear();
+    }
+
+    // The bridge puts cookies in as they are; it is held to the same rule.
+    CookieStore bridged;
+    std::vector<Cookie> heard;
+    bridged.AddListener([&](const Cookie& cookie, bool) { heard.push_back(cookie); });
+    for (const Cookie& bad : {Cookie{"h", "a", "x\0y"s, "/"}, Cookie{"h", "a\n", "x", "/"},
+                              Cookie{"h", "a", "x", "/\r"}, Cookie{"h\0"s, "a", "x", "/"}}) {
+        bridged.Put(bad);
+    }
+    EXPECT_TRUE(bridged.All().empty());
+    EXPECT_TRUE(heard.empty());
+
+    // A tab may stand in a header value, and browsers keep it.
+    CookieStore tab;
+    tab.SetFromHeader("h", "sid=a\tb");
+    EXPECT_EQ(tab.HeaderFor("h"), "sid=a\tb");
+}
+
+using test::CaptureServer;
+using CookieWireTest = test::CaptureTest;
+
+// (curl itself refuses an answer with a zero byte in its headers.)
+TEST_F(CookieWireTest, AControlByteInOneCookieLeavesTheOthersOnTheNextRequests) {
+    m_server.QueueResponse(
+        CaptureServer::Answer("Set-Cookie: PHPSESSID=abc; path=/\r\nSet-Cookie: ctl=a\x01b\r\n"
+                              "Set-Cookie: split=a\rX-Injected: 1\r\nSet-Cookie: user=7\r\n",
+                              "1"));
+    EXPECT_EQ(WebRequestText(m_server.Base() + "/csx.php", "POST", "", "", "zh=a"), "1");
+    EXPECT_EQ(ReadPage(m_server.Base() + "/next.php"), "ok");
+    const std::string request = m_server.LastRequest();
+    EXPECT_NE(request.find("\r\nCookie: PHPSESSID=abc; user=7\r\n"), std::string::npos) << request;
+    EXPECT_EQ(request.find("X-Injected"), std::string::npos);
 }
 
 TEST(CookieStore, ListenersHearEveryChangeOutsideTheLock) {

@@ -29,6 +29,12 @@ TEST(AddressSplitting, Table) {
         {"http://p:90/q", "p", "p:90", 90, "/q"},
         {"http://127.0.0.1:5000/a b?c=\xD6\xD0", "127.0.0.1", "127.0.0.1:5000", 5000,
          "/a b?c=\xD6\xD0"},
+        // Only one-byte letters are lower-cased: "\x81\x41" and "\xD6\x5A" are characters whose
+        // second byte has the value of "A" and "Z"; folding it would make other characters.
+        {"http://\x81\x41.COM/x", "\x81\x41.com", "\x81\x41.com", 80, "/x"},
+        {"http://AB\xD6\x5A:81/p", "ab\xD6\x5A", "ab\xD6\x5A:81", 81, "/p"},
+        {"\xB0\x41\xB0\x61/Q", "\xB0\x41\xB0\x61", "\xB0\x41\xB0\x61", 80, "/Q"},
+        {"http://X\xFE\x4DY:9/", "x\xFE\x4Dy", "x\xFE\x4Dy:9", 9, "/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
