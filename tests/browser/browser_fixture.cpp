@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -32,7 +33,11 @@ BrowserPanel::BrowserPanel(Context& context)
       timer(new QTimer(&window)),
       referral(new QPlainTextEdit(&window)) {
     FileBrowserControls controls;
-    controls.emptyUploadQueue = [this] { uploadQueue->clear(); };
+    // A load of an earlier test may still post its fill after this panel is gone.
+    QPointer<QWidget> alive(&window);
+    controls.emptyUploadQueue = [this, alive] {
+        if (alive) uploadQueue->clear();
+    };
     controls.folderList = folderList;
     controls.fileList = fileList;
     controls.pageCombo = pageCombo;
@@ -45,8 +50,8 @@ BrowserPanel::BrowserPanel(Context& context)
     controls.uploadFolderLabel = uploadFolderLabel;
     controls.pageComboTimer = timer;
     controls.dialogParent = &window;
-    controls.showUploadPage = [this](const std::string& address) {
-        uploadAddresses.push_back(address);
+    controls.showUploadPage = [this, alive](const std::string& address) {
+        if (alive) uploadAddresses.push_back(address);
     };
     controls.referralText = referral;
     QObject::connect(referral, &QPlainTextEdit::textChanged, referral,
