@@ -70,7 +70,9 @@ struct TransferOptions {
     // Called by Start() with the configured handle, for options not listed here.
     std::function<void(CURL*)> configure;
     // Called once on the engine thread when the transfer has ended, before the future is
-    // ready. It may start or cancel transfers; it must not wait for one.
+    // ready. It may start or cancel transfers; it must not wait for one. A transfer that cannot
+    // start at all (no handle, or the engine has ended) ends inside Start(), on its caller's
+    // thread: a caller must not hold a lock there that `onDone` takes.
     std::function<void(const TransferResult&)> onDone;
 };
 

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev libgl-dev qt6-translations-l10n fonts-noto-cjk
   libcurl4-openssl-dev libboost-regex-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libqt6webenginecore6-bin libcpp-httplib-dev python3-pyftpdlib
+  libqt6webenginecore6-bin libcpp-httplib-dev python3-pyftpdlib curl
   xvfb xauth x11-utils imagemagick xdotool
 )
 

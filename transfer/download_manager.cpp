@@ -157,11 +157,12 @@ struct DownloadManager::Fetch {
         for (const TransferHandle& transfer : transfers) transfer->Cancel();
     }
 
+    // The request of a segment, counted as active; nothing once the download has ended.
     // With `mutex` held.
-    void StartSegment(Segment& segment) {
+    std::optional<TransferOptions> PrepareSegment(Segment& segment) {
         if (cancelled || failed) {
             segment.done = true;
-            return;
+            return std::nullopt;
         }
         TransferOptions options;
         options.url = url;
@@ -179,7 +180,22 @@ struct DownloadManager::Fetch {
         };
         options.onDone = [this, target](const TransferResult& result) { OnDone(*target, result); };
         ++active;
-        transfers.push_back(engine.Start(std::move(options)));
+        return options;
+    }
+
+    // Hands a prepared request to the engine, without `mutex` held: a transfer that cannot
+    // start ends at once, and its end takes the mutex. The extra count keeps the download (and
+    // this object) from ending before the handle is kept.
+    void Launch(TransferOptions options) {
+        {
+            std::lock_guard lock(mutex);
+            ++active;
+        }
+        TransferHandle transfer = engine.Start(std::move(options));
+        std::lock_guard lock(mutex);
+        if (cancelled || failed) transfer->Cancel();
+        transfers.push_back(std::move(transfer));
+        if (--active == 0) ended.notify_all();
     }
 
     bool OnHeader(Segment& segment, std::string_view line) {
@@ -236,7 +252,8 @@ struct DownloadManager::Fetch {
     }
 
     void OnDone(Segment& segment, const TransferResult& result) {
-        std::lock_guard lock(mutex);
+        std::optional<TransferOptions> next;
+        std::unique_lock lock(mutex);
         segment.done = true;
         bool ok = Flush(segment) && !result.cancelled && segment.accepted &&
                   (result.code == CURLE_OK || segment.reachedEnd);
@@ -249,14 +266,17 @@ struct DownloadManager::Fetch {
                 for (const TransferHandle& transfer : transfers) transfer->Cancel();
             }
         } else if (ranges) {
-            TakeOver();
+            next = TakeOver();
         }
         if (--active == 0) ended.notify_all();
+        lock.unlock();
+        if (next) Launch(std::move(*next));
     }
 
     // An idle connection takes over the back half of the largest range still being fetched.
-    void TakeOver() {
-        if (failed || cancelled) return;
+    // With `mutex` held; the request to launch, if any.
+    std::optional<TransferOptions> TakeOver() {
+        if (failed || cancelled) return std::nullopt;
         Segment* largest = nullptr;
         for (Segment& segment : segments) {
             if (segment.done) continue;
@@ -264,14 +284,14 @@ struct DownloadManager::Fetch {
                 largest = &segment;
             }
         }
-        if (!largest) return;
+        if (!largest) return std::nullopt;
         const int64_t remaining = largest->end - largest->pos;
-        if (remaining < 2 * kMinTakeoverBytes) return;
+        if (remaining < 2 * kMinTakeoverBytes) return std::nullopt;
         Segment& back = segments.emplace_back();
         back.start = back.pos = largest->pos + remaining / 2;
         back.end = largest->end;
         largest->end = back.start;
-        StartSegment(back);
+        return PrepareSegment(back);
     }
 
     // Waits for every connection to end; whether the file is complete.
@@ -468,6 +488,7 @@ bool DownloadManager::Download(Job& job) {
         job.fetch = fetch;
         if (m_stopping) fetch->cancelled = true;
     }
+    std::vector<TransferOptions> requests;
     {
         std::lock_guard lock(fetch->mutex);
         for (int i = 0; i < connections; ++i) {
@@ -476,8 +497,12 @@ bool DownloadManager::Download(Job& job) {
             segment.end =
                 ranges ? total * (i + 1) / connections : (total >= 0 ? total : kUnknownEnd);
         }
-        for (Segment& segment : fetch->segments) fetch->StartSegment(segment);
+        for (Segment& segment : fetch->segments) {
+            if (auto request = fetch->PrepareSegment(segment))
+                requests.push_back(std::move(*request));
+        }
     }
+    for (TransferOptions& request : requests) fetch->Launch(std::move(request));
     const bool ok = fetch->Wait();
     if (ok && total < 0) Notify(task, kEventTotalSize, job.number, fetch->size, 0);
     return ok;

@@ -1,0 +1,65 @@
+// Downloads from the service's "/up/" as the stand-alone downloader and the download window
+// make them: the file's MD5 on the service's page must be the MD5 of what lands on disk.
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <cstdio>
+
+#include "net/web_request.h"
+#include "tests/support/local_service.h"
+#include "tests/support/temp_folder.h"
+#include "tests/transfer/transfer_fixture.h"
+#include "transfer/download_manager.h"
+
+namespace yz {
+namespace {
+
+std::string Md5Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+    std::string hex;
+    char two[3];
+    for (unsigned int i = 0; i < length; ++i) {
+        std::snprintf(two, sizeof two, "%02x", digest[i]);
+        hex += two;
+    }
+    return hex;
+}
+
+TEST(ServiceDownloadTest, FilesOfTheServiceArriveWithTheirMd5WithAndWithoutRanges) {
+    for (const bool ranges : {true, false}) {
+        SCOPED_TRACE(ranges ? "ranges" : "no ranges");
+        test::TempFolder data;
+        test::TempFolder saved;
+        std::vector<std::string> args{"--data", data.Path()};
+        if (!ranges) args.push_back("--no-ranges");
+        test::LocalService service(args);
+        ASSERT_TRUE(service.Running());
+        for (const size_t size : {size_t{0}, size_t{5}, size_t{2 * 1024 * 1024 + 1}}) {
+            SCOPED_TRACE(size);
+            const std::string name = "s" + std::to_string(size) + ".bin";
+            const std::string answer = ReadPage(service.Base() + "/_test/make-file?name=" + name +
+                                                "&size=" + std::to_string(size));
+            const size_t blank = answer.find(' ');
+            ASSERT_NE(blank, std::string::npos) << answer;
+            test::EventRecorder events;
+            TaskParam task;
+            task.Address = service.Base() + "/up/" + answer.substr(0, blank) + "_" + name;
+            task.LocalPath = saved.Path() + "/";
+            task.Connections = 3;
+            task.OnEvent = events.Handler();
+            DownloadManager manager;
+            ASSERT_TRUE(manager.AddTask(task));
+            ASSERT_TRUE(events.WaitFor(kEventTaskEnd));
+            EXPECT_EQ(events.Events().back().a, 1);
+            // The name is the one the service gives in Content-Disposition.
+            const std::string bytes = test::ReadFile(saved.Path() + "/" + name);
+            EXPECT_EQ(bytes.size(), size);
+            EXPECT_EQ(Md5Hex(bytes), answer.substr(blank + 1, 32));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace yz
