@@ -102,6 +102,9 @@ def main():
 
     root = os.path.abspath(args.root)
     os.makedirs(os.path.join(root, "web"), exist_ok=True)
+    # The library asks for the process's working folder on every CWD; the one inherited from the
+    # starter may be gone (a test's temporary folder), so work from the root.
+    os.chdir(root)
 
     handler, authorizer_class = make_handler(args.drop_after)
     authorizer = authorizer_class()

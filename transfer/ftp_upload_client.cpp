@@ -134,8 +134,8 @@ bool FtpUploadClient::Upload(Job& job, int64_t& sent) {
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
         // Loopback and the service's host are reached directly, whatever the environment says.
         curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
-        // Each upload logs in on a connection of its own: a control connection that an earlier
-        // task left mid-command (a file that could not be read) must not carry the next one.
+        // Each upload logs in on a connection of its own and closes it, as every request of the
+        // client does: nothing of an earlier task's session carries over.
         curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
         curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     };

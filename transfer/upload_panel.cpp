@@ -31,8 +31,7 @@ constexpr const char* kChooseFilter = "所有文件（*.*）";
 
 std::vector<std::string> ChooseWithDialog(const std::string& title, const std::string& filter,
                                           const std::string& startFolder) {
-    QFileDialog dialog(nullptr, QString::fromStdString(title),
-                       QString::fromStdString(startFolder));
+    QFileDialog dialog(nullptr, QString::fromStdString(title), QString::fromStdString(startFolder));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     // Qt reads a filter's patterns from ASCII parentheses; the caption stays as it is.
     dialog.setNameFilter(QString::fromStdString(filter) + QStringLiteral(" (*)"));
@@ -88,10 +87,10 @@ UploadPanel::UploadPanel(Context& context, UploadPanelControls controls,
     }
     const auto readSettings = [this] {
         const UploadPanelControls& k = m_impl->controls;
-        m_impl->uploader->SetFtpSettings({k.ftpHost ? k.ftpHost->text().toStdString() : "",
-                                          k.ftpUser ? k.ftpUser->text().toStdString() : "",
-                                          k.ftpPassword ? k.ftpPassword->text().toStdString()
-                                                        : ""});
+        m_impl->uploader->SetFtpSettings(
+            {k.ftpHost ? k.ftpHost->text().toStdString() : "",
+             k.ftpUser ? k.ftpUser->text().toStdString() : "",
+             k.ftpPassword ? k.ftpPassword->text().toStdString() : ""});
     };
     readSettings();
     for (QLineEdit* box : {c.ftpHost, c.ftpUser, c.ftpPassword}) {
@@ -160,8 +159,8 @@ void UploadPanel::UploadToFolder() {
     const UploadPanelControls& c = m_impl->controls;
     if (c.tabs) c.tabs->setCurrentIndex(0);
     const int id = c.folderList ? SelectedValue(c.folderList) : -1;
-    const std::string address = ServiceBase() + "/sc/index1.php?zh=" +
-                                m_impl->context.session.AccountKey() +
+    const std::string address = ServiceBase() +
+                                "/sc/index1.php?zh=" + m_impl->context.session.AccountKey() +
                                 "&ml=" + std::to_string(id);
     if (c.uploadBrowser) c.uploadBrowser->setUrl(QUrl(GbkToQString(address)));
 }

@@ -32,10 +32,10 @@ struct UploadPanelControls {
     QProgressBar* progress = nullptr;          // 进度条
     QTimer* uploadSpeedTimer = nullptr;        // 上传速度时钟
     QAction* removeQueuedItem = nullptr;       // "删除" of the queue's menu "文件"
-    QAction* uploadHereItem = nullptr;         // "上传文件到此处" of the folder menu "目录"
-    QTabWidget* tabs = nullptr;                // 选择夹1
-    QListWidget* folderList = nullptr;         // 列表框2
-    QWebEngineView* uploadBrowser = nullptr;   // 超文本浏览框1
+    QAction* uploadHereItem = nullptr;        // "上传文件到此处" of the folder menu "目录"
+    QTabWidget* tabs = nullptr;               // 选择夹1
+    QListWidget* folderList = nullptr;        // 列表框2
+    QWebEngineView* uploadBrowser = nullptr;  // 超文本浏览框1
 };
 
 // The file dialog: (title, filter, start folder) -> chosen paths, empty when cancelled.

@@ -17,7 +17,9 @@ size_t NameStart(std::string_view path) {
 
 }  // namespace
 
-std::string FileNameOfPath(std::string_view path) { return std::string(path.substr(NameStart(path))); }
+std::string FileNameOfPath(std::string_view path) {
+    return std::string(path.substr(NameStart(path)));
+}
 
 std::string FolderOfPath(std::string_view path) {
     return std::string(path.substr(0, NameStart(path)));

@@ -1,8 +1,6 @@
 #include "transfer/uploader.h"
 
 #include <sys/stat.h>
-#include <cstdio>
-#include <cstdlib>
 
 #include "core/config.h"
 #include "core/context.h"
@@ -75,7 +73,7 @@ void Uploader::StartNextUpload() {
     task.Address = FtpUploadAddress(settings.host, file->path);
     task.ConnectTimeout = task.SendTimeout = task.ReplyTimeout = kUploadTimeoutMs;
     task.SendBlock = kUploadSendBlock;
-    task.OnMessage = [](const std::string& m) { if (getenv("YZDBG")) fprintf(stderr, "FTPMSG %s\n", m.c_str()); };
+    task.OnMessage = [](const std::string&) {};
     // The task carries the entry it sends, so the end registers that file, whatever happened
     // to the queue meanwhile.
     task.OnEvent = [this, sent = *file](int32_t code, int32_t, int64_t, int32_t a, int32_t) {

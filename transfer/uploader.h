@@ -28,8 +28,8 @@ struct UploaderView {
 };
 
 struct FtpSettings {
-    std::string host;  // 服务器ip编辑框
-    std::string user;  // 用户名编辑框
+    std::string host;      // 服务器ip编辑框
+    std::string user;      // 用户名编辑框
     std::string password;  // 密码编辑框
 };
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -18,13 +19,13 @@
 #include "net/encoding.h"
 #include "net/text.h"
 #include "net/web_request.h"
+#include "service/wire.h"
 #include "tests/browser/browser_fixture.h"
 #include "tests/support/local_ftp.h"
-#include "service/wire.h"
 #include "transfer/upload_panel.h"
 #include "transfer/upload_rules.h"
-#include "ui/qt_gbk.h"
 #include "transfer/uploader.h"
+#include "ui/qt_gbk.h"
 
 namespace yz::test {
 namespace {
@@ -39,10 +40,10 @@ class UploadQueueTest : public testing::Test {
             std::make_unique<LocalService>(std::vector<std::string>{"--data", m_ftp->Root()});
         ASSERT_TRUE(m_service->Running());
         m_base = std::make_unique<ServiceBaseOverride>(m_service->Base());
-        const std::vector<std::string> tokens = SplitText(
-            RemoveCrLf(WebRequestText(m_service->Base() + "/csx.php", "POST", "", "",
-                                      "zh=demo&mm=demo123")),
-            "x");
+        const std::vector<std::string> tokens =
+            SplitText(RemoveCrLf(WebRequestText(m_service->Base() + "/csx.php", "POST", "", "",
+                                                "zh=demo&mm=demo123")),
+                      "x");
         ASSERT_EQ(tokens.size(), 2u);
         m_context.session.SetUserNo(tokens[0]);
         m_context.session.SetAccountKey(tokens[1]);
@@ -71,6 +72,8 @@ class UploadQueueTest : public testing::Test {
     void TearDown() override {
         m_uploads.reset();
         m_panel.reset();
+        // Choosing files moves the process into their folder, which goes with the test.
+        QDir::setCurrent(m_startFolder);
     }
 
     std::string MakeFile(const std::string& name, const std::string& bytes) {
@@ -80,20 +83,20 @@ class UploadQueueTest : public testing::Test {
     }
 
     void Choose(const std::vector<std::string>& paths) {
-        m_uploads->SetFileChooser([paths](const std::string& title, const std::string& filter,
-                                          const std::string&) {
-            EXPECT_EQ(title, "请选择文件");
-            EXPECT_EQ(filter, "所有文件（*.*）");
-            return paths;
-        });
+        m_uploads->SetFileChooser(
+            [paths](const std::string& title, const std::string& filter, const std::string&) {
+                EXPECT_EQ(title, "请选择文件");
+                EXPECT_EQ(filter, "所有文件（*.*）");
+                return paths;
+            });
         m_uploads->ChooseUploadFiles();
     }
 
     // Runs the queue to its end: the upload button enabled again and the queue empty.
     void RunQueue() {
         m_uploads->StartUploads();
-        EXPECT_TRUE(WaitUntil(
-            [&] { return m_button->isEnabled() && m_queue->count() == 0; }, 60000));
+        EXPECT_TRUE(
+            WaitUntil([&] { return m_button->isEnabled() && m_queue->count() == 0; }, 60000));
     }
 
     std::vector<std::string> FileNames() const {
@@ -106,7 +109,8 @@ class UploadQueueTest : public testing::Test {
 
     std::string Md5OnService(const std::string& gbkName) {
         for (int k = 0; k < m_panel->fileList->count(); ++k) {
-            if (QStringToGbk(m_panel->fileList->item(k)->text()).find(gbkName) == std::string::npos) {
+            if (QStringToGbk(m_panel->fileList->item(k)->text()).find(gbkName) ==
+                std::string::npos) {
                 continue;
             }
             const int id = m_panel->fileList->item(k)->data(Qt::UserRole).toInt();
@@ -131,6 +135,7 @@ class UploadQueueTest : public testing::Test {
             .toStdString();
     }
 
+    QString m_startFolder = QDir::currentPath();
     QTemporaryDir m_data;
     QTemporaryDir m_local;
     std::unique_ptr<LocalFtpServer> m_ftp;
@@ -180,11 +185,7 @@ TEST_F(UploadQueueTest, ThreeFilesGoUpInOrderAreRegisteredAndKeepTheirBytes) {
     EXPECT_EQ(m_uploads->Queue().LastUploadFolder(), m_local.path().toStdString() + "/");
 }
 
-// Disabled until a fault of the FTP upload client is mended: run after another case of this
-// fixture (a new FTP server, often on the port the last one had), the first upload to the new
-// server fails with "response reading failed" although each upload asks for a fresh
-// connection. Run alone, the case passes.
-TEST_F(UploadQueueTest, DISABLED_FailuresLogAndTheQueueMovesOn) {
+TEST_F(UploadQueueTest, FailuresLogAndTheQueueMovesOn) {
     const std::string good = MakeFile("good.txt", "hello");
     const std::string gone = MakeFile("gone.txt", "bye");
     std::remove(gone.c_str());
@@ -204,11 +205,28 @@ TEST_F(UploadQueueTest, DISABLED_FailuresLogAndTheQueueMovesOn) {
     Choose({good});
     RunQueue();
     EXPECT_EQ(UploadLog(), before + "开始上传文件" + good +
-                                        "\r\n上传失败，请重新上传！开始上传文件" + good +
-                                        "\r\n上传失败，请重新上传！");
+                               "\r\n上传失败，请重新上传！开始上传文件" + good +
+                               "\r\n上传失败，请重新上传！");
     EXPECT_EQ(m_bar->value(), 0);
     EXPECT_FALSE(m_timer->isActive());
     EXPECT_TRUE(m_button->isEnabled());
+}
+
+TEST_F(UploadQueueTest, AfterAQqSignInTheNameReachesTheServiceAsUtf8) {
+    m_context.session.SetSignInSource(12);
+    const std::string path = MakeFile("砚舟 笔记.txt", "notes");
+    Choose({path});
+    RunQueue();
+    EXPECT_EQ(UploadLog(), "开始上传文件" + path + "\r\n上传完成！");
+    const std::string registration =
+        "GET /tjwj.php?wjdl=" + ReplaceText(service::EscapeBytes("砚舟 笔记.txt"), " ", "%2520") +
+        "&bsm=";
+    const auto requests = ServiceRequests(*m_service);
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                            [&](const std::string& r) { return r.rfind(registration, 0) == 0; }),
+              1);
+    EXPECT_TRUE(WaitUntil([&] { return m_panel->fileList->count() == 1; }));
+    EXPECT_EQ(Md5OnService(Gbk("砚舟 笔记.txt")), Md5("notes"));
 }
 
 TEST_F(UploadQueueTest, AnEmptyQueueSendsNothingAndAFolderRefreshEmptiesIt) {
