@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "app/login_window.h"
 #include "app/session_page.h"
 #include "browser/folder_window.h"
+#include "core/config.h"
 #include "core/context.h"
 #include "core/program_end.h"
 #include "core/text_stores.h"
@@ -396,6 +398,43 @@ TEST_F(MainWindowTest, EveryListMenuItemReachesItsOperation) {
             EXPECT_EQ(FirstRequest(sent, item.request), 0) << item.item;
         }
     }
+}
+
+TEST_F(MainWindowTest, UploadHereWithNoFolderSelectedShowsTheUploadTabWithFolderMinusOne) {
+    m_state.session.SetAccountKey("somekey");
+    MainWindow window(m_state);
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("选择夹1"));
+    tabs->setCurrentIndex(1);
+    QAction* uploadHere = nullptr;
+    for (QAction* a : window.findChild<QMenu*>(QStringLiteral("目录"))->actions()) {
+        if (a->text() == QStringLiteral("上传文件到此处")) uploadHere = a;
+    }
+    ASSERT_NE(uploadHere, nullptr);
+    uploadHere->trigger();
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    auto* upload = window.findChild<QWebEngineView*>(QStringLiteral("超文本浏览框1"));
+    EXPECT_EQ(upload->url().toString().toStdString(),
+              m_service->Base() + "/sc/index1.php?zh=somekey&ml=-1");
+    EXPECT_EQ(m_state.session.CurrentFolderId(), 0);
+}
+
+TEST_F(MainWindowTest, TheUploadQueueIsWiredToItsButtonsBarAndMenu) {
+    MainWindow window(m_state);
+    auto* bar = window.findChild<QProgressBar*>(QStringLiteral("进度条"));
+    EXPECT_EQ(bar->value(), 0);  // a Qt bar never set reads -1
+    auto* button = window.findChild<QPushButton*>(QStringLiteral("上传按钮"));
+    EXPECT_EQ(button->text(), QStringLiteral("上传"));
+    EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("服务器ip编辑框"))->text().toStdString(),
+              FtpHost());
+    // An empty queue: the click sends nothing and writes nothing.
+    ClearServiceRequests(*m_service);
+    button->click();
+    RunEventsFor(50);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(window.findChild<QTimer*>(QStringLiteral("上传速度时钟"))->isActive());
+    EXPECT_TRUE(
+        window.findChild<QPlainTextEdit*>(QStringLiteral("日志编辑框"))->toPlainText().isEmpty());
+    EXPECT_TRUE(ServiceRequests(*m_service).empty());
 }
 
 }  // namespace
