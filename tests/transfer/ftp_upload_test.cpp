@@ -201,6 +201,31 @@ TEST_F(FtpUploadTest, EveryFailureEndsWithOneFailedEndEvent) {
     EXPECT_FALSE(ArrivedExists("denied.zip"));
 }
 
+TEST_F(FtpUploadTest, AServerStartedAgainOnTheSamePortTakesTheNextUpload) {
+    // The connection of the last upload went with the old server; the next upload must not
+    // try to carry on over it.
+    const std::string good = Local("good", "hello");
+    FtpUploadClient client;
+    int port = m_ftp.Port();
+    m_ftp.Stop();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        test::TempFolder root;
+        test::LocalFtpServer ftp(root.Path(), {"--port", std::to_string(port)});
+        ASSERT_TRUE(ftp.Running());
+        port = ftp.Port();
+        for (const std::string& local : {good, m_local.Path() + "/none", good}) {
+            TaskParam task = Task(local, "g.zip");
+            task.Address = ftp.WebAddress("g.zip");
+            const size_t ends = m_events.Count(kEventTaskEnd);
+            client.Start(task);
+            ASSERT_TRUE(m_events.WaitFor(kEventTaskEnd, ends + 1));
+            EXPECT_EQ(m_events.Events().back().a, local == good ? 1 : 0);
+        }
+        EXPECT_EQ(ReadFile(root.Path() + "/web/g.zip"), "hello");
+    }
+}
+
 TEST_F(FtpUploadTest, TheNextUploadStartsFromInsideTheEndEvent) {
     const std::string second = test::RandomBytes(300000, 3);
     FtpUploadClient client;
