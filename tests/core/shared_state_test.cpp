@@ -101,6 +101,9 @@ TEST(LogSink, KeepsEveryPieceWholeFromManyThreads) {
 
 TEST(Config, ChangesBesideReadersWithoutTearing) {
     const Config before = CurrentConfig();
+    Config first = before;
+    first.serviceBase = "http://127.0.0.1:2";
+    SetConfig(first);
     std::atomic<bool> stop{false};
     std::thread reader([&] {
         while (!stop) {
