@@ -3,9 +3,10 @@
 // lets any other user plant a symlink under a name the client is about to write, so the client
 // writes only into a folder of its own: created with mode 0700, owned by the user, not a symlink,
 // and each file written to a fresh name there and renamed into place. Any thread.
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace yz {
 

@@ -1,17 +1,18 @@
 // The client's private temp folder: it is made closed to others, and any folder at that path
 // that another user could have prepared (a symlink, someone else's folder, an open mode) is
 // refused. Files written there replace what is at their name instead of following it.
-#include <gtest/gtest.h>
+#include "core/private_folder.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
-#include "core/private_folder.h"
 #include "tests/support/temp_folder.h"
 
 namespace yz::test {
@@ -57,8 +58,8 @@ TEST(PrivateFolder, RefusesWhatAnotherUserCouldHavePrepared) {
              ::mkdir(elsewhere.c_str(), 0700);
              ASSERT_EQ(::symlink(elsewhere.c_str(), path.c_str()), 0);
          }},
-        {"a plain file", [](const std::string& path,
-                            const std::string&) { std::ofstream(path) << "x"; }},
+        {"a plain file",
+         [](const std::string& path, const std::string&) { std::ofstream(path) << "x"; }},
         {"a folder others may enter",
          [](const std::string& path, const std::string&) {
              ::mkdir(path.c_str(), 0700);
