@@ -155,6 +155,7 @@ struct AccountPanel::Impl {
     // The page now shown, for the loads on their workers.
     std::shared_ptr<std::atomic<int>> currentPage = std::make_shared<std::atomic<int>>(0);
     int finishedLoads = 0;
+    bool closing = false;
     // One flag per handler whose request lets events run (ui/handler_guard.h).
     bool switchBusy[5] = {};
     bool securityBusy = false;
@@ -192,7 +193,10 @@ AccountPanel::AccountPanel(Context& context, QTabWidget* tabs, std::function<voi
     connect(c.cleanButton, &QPushButton::clicked, this, [this] { CleanAnnouncements(); });
 }
 
-AccountPanel::~AccountPanel() = default;
+AccountPanel::~AccountPanel() {
+    m_impl->closing = true;
+    m_impl->loads.WaitAll();
+}
 
 const AccountControls& AccountPanel::Controls() const { return m_impl->controls; }
 int AccountPanel::FinishedLoads() const { return m_impl->finishedLoads; }
@@ -203,7 +207,9 @@ void AccountPanel::StartPageLoad() {
     QPointer<AccountPanel> self(this);
     const auto apply = [self](auto fill) {
         Post([self, fill = std::move(fill)] {
-            if (self) fill(self->m_impl->controls);
+            // The controls live on the tab control's pages; once it or the panel goes, a fill
+            // still under way finds nothing to write.
+            if (self && !self->m_impl->closing && self->m_impl->tabs) fill(self->m_impl->controls);
         });
     };
     AccountPageView view;

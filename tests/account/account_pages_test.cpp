@@ -397,3 +397,19 @@ TEST_F(AccountStress, QuickPageChangesBesideTheRecordWindowKeepTheRecordsWhole) 
 
 }  // namespace
 }  // namespace yz::test
+
+namespace yz::test {
+namespace {
+
+TEST_F(AccountStress, TheWindowCanGoWhileALoadStillWaitsForItsPage) {
+    SignIn("砚舟用户", "砚舟密码");
+    ASSERT_EQ(ServiceHook(*s_service, "/_test/hold?path=/get/tx.php"), "ok");
+    m_tabs->setCurrentIndex(5);
+    // The page comes once the window has started going: the load's fill then finds no controls.
+    QTimer::singleShot(200, [] { ServiceHook(*s_service, "/_test/release?path=/get/tx.php"); });
+    m_window.reset();
+    EXPECT_EQ(ProcessWithdrawRecords().Snapshot().size(), 3u);
+}
+
+}  // namespace
+}  // namespace yz::test
