@@ -14,12 +14,11 @@
 #include <QTimer>
 #include <QWebEngineView>
 
+#include "account/account_panel.h"
 #include "app/login_window.h"
 #include "app/main_window_controls.h"
 #include "app/session_check.h"
 #include "browser/file_browser.h"
-#include "transfer/upload_panel.h"
-#include "transfer/uploader.h"
 #include "core/config.h"
 #include "core/context.h"
 #include "core/program_end.h"
@@ -28,6 +27,8 @@
 #include "core/worker_set.h"
 #include "net/encoding.h"
 #include "net/web_request.h"
+#include "transfer/upload_panel.h"
+#include "transfer/uploader.h"
 #include "ui/qt_gbk.h"
 
 namespace yz {
@@ -38,6 +39,7 @@ struct MainWindow::Impl {
     MainWindowControls controls;
     FileBrowser* browser = nullptr;
     UploadPanel* uploads = nullptr;
+    AccountPanel* account = nullptr;
     SessionWatchdog* watchdog = nullptr;
     std::function<void(int)> tabPageChanged;
     bool started = false;
@@ -141,15 +143,15 @@ MainWindow::MainWindow(Context& state, QWidget* parent)
     browserControls.showUploadPage = [uploadBrowser](const std::string& address) {
         if (uploadBrowser) uploadBrowser->setUrl(QUrl(GbkToQString(address)));
     };
-    browserControls.referralText = c.referralText;
+    // The account pages reload the file list from their loads' workers.
+    m_impl->account = new AccountPanel(
+        state, c.tabs, [this] { m_impl->browser->LoadFilePage(); }, this);
+    browserControls.referralText = m_impl->account->Controls().referralText;
     m_impl->browser = new FileBrowser(state, browserControls, this);
 
     ConnectMenus();
     connect(c.tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (m_impl->tabPageChanged) m_impl->tabPageChanged(index);
-    });
-    connect(c.copyReferralButton, &QPushButton::clicked, this, [this] {
-        QGuiApplication::clipboard()->setText(m_impl->controls.referralText->toPlainText());
     });
 
     c.idleTimer->start();
@@ -160,6 +162,9 @@ MainWindow::MainWindow(Context& state, QWidget* parent)
 
 MainWindow::~MainWindow() {
     m_impl->watchdog->Disarm();
+    // The account pages' loads reach the file browser; they are waited for first.
+    delete m_impl->account;
+    m_impl->account = nullptr;
     // The upload client's thread reaches the file browser; it stops before anything goes.
     delete m_impl->uploads;
     m_impl->uploads = nullptr;

@@ -19,10 +19,6 @@
 namespace yz {
 namespace {
 
-// Places on the pages are given relative to the tab control; a page starts below its tab bar.
-constexpr int kTabBarHeight = 24;
-QRect OnPage(int x, int y, int w, int h) { return {x, y - kTabBarHeight, w, h}; }
-
 // Everything hidden lies right of the visible area (the window is 667 wide).
 constexpr int kOutside = 700;
 
@@ -84,48 +80,6 @@ void BuildFilesPage(QWidget* page, MainWindowControls& c) {
         PlaceHidden<QPushButton>(page, "按钮6", {kOutside, 312, 64, 28}, QStringLiteral("跳转"));
 }
 
-void BuildStatisticsPage(QWidget* page, MainWindowControls& c) {
-    c.statisticsBrowser = Place<QWebEngineView>(page, "超文本浏览框2", OnPage(19, 39, 592, 288));
-    const struct {
-        const char* name;
-        QRect rect;
-        const char* caption;
-    } labels[] = {
-        {"标签11", OnPage(722, 38, 593, 24), "VIP身份：获取中……"},
-        {"标签12", OnPage(820, 55, 399, 24), "网赚模式："},
-        {"标签13", OnPage(922, 87, 392, 24), "分享回报计划："},
-        {"标签14", OnPage(722, 80, 344, 24), "分享统计："},
-        {"标签15", OnPage(722, 120, 344, 24), "今天的数据："},
-        {"标签16", OnPage(722, 163, 585, 92), "下线提成数据："},
-    };
-    for (const auto& label : labels) {
-        PlaceHidden<QLabel>(page, label.name, label.rect, QString::fromUtf8(label.caption));
-    }
-}
-
-void BuildReferralPage(QWidget* page, MainWindowControls& c) {
-    Place<QLabel>(page, "标签17", OnPage(19, 32, 128, 24), QStringLiteral("我的专属推广链接："));
-    c.referralText = Place<QPlainTextEdit>(page, "编辑框4", OnPage(19, 59, 393, 68));
-    c.referralText->setPlainText(
-        QStringLiteral("哥们儿，快加入砚舟网盘联盟跟我一起赚外快吧，安全放心！到这里注册：") +
-        QString::fromStdString(ServiceBase() + "/zhuce.php?yq="));
-    c.copyReferralButton =
-        Place<QPushButton>(page, "按钮17", OnPage(323, 135, 80, 32), QStringLiteral("复制"));
-    auto* terms = Place<QLabel>(
-        page, "标签18", OnPage(22, 185, 590, 130),
-        QStringLiteral("如果用户浏览了上面链接，3天内访问本站任意页面，只要注册账号都会记录。\n"
-                       "说明：\n1，若进行推广，将获得推广总额的6%。\n"
-                       "2，若注册为VIP，则获得50%的提成！\n"
-                       "3，不限于上面的推广链接，只要有关于您的砚舟网盘链接，\n"
-                       "全部都会记录，详情可以自己试试。"));
-    terms->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-}
-
-void BuildNoticePage(QWidget* page, MainWindowControls& c) {
-    c.noticeText = Place<QPlainTextEdit>(page, "编辑框33", OnPage(19, 39, 600, 296));
-    c.cleanNoticeButton = PlaceHidden<QPushButton>(page, "按钮20", OnPage(795, 167, 104, 56));
-}
-
 void BuildHiddenChildren(QWidget* window, MainWindowControls& c) {
     PlaceHidden<QLabel>(window, "标签5", {kOutside, 10, 80, 20}, QStringLiteral("软件日志："));
     c.log = PlaceHidden<QPlainTextEdit>(window, "日志编辑框", {kOutside, 30, 240, 120});
@@ -157,13 +111,11 @@ MainWindowControls BuildMainWindowControls(QWidget* window) {
     c.tabs = Place<QTabWidget>(window, "选择夹1", {13, 9, 635, 375});
     BuildUploadPage(AddPage(c.tabs, "上传文件"), c);
     BuildFilesPage(AddPage(c.tabs, "管理文件"), c);
-    BuildStatisticsPage(AddPage(c.tabs, "个人信息"), c);
-    BuildReferralPage(AddPage(c.tabs, "下线推广"), c);
-    // The account pages 4 to 6 get their controls with the account centre.
-    AddPage(c.tabs, "帐号安全");
-    AddPage(c.tabs, "佣金提现");
-    AddPage(c.tabs, "网盘设置");
-    BuildNoticePage(AddPage(c.tabs, "网盘公告"), c);
+    // The account pages 2 to 7 get their controls from the account panel.
+    for (const char* title :
+         {"个人信息", "下线推广", "帐号安全", "佣金提现", "网盘设置", "网盘公告"}) {
+        AddPage(c.tabs, title);
+    }
     BuildHiddenChildren(window, c);
 
     c.pageComboTimer = AddTimer(window, "时钟1", 1000);

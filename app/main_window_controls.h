@@ -39,16 +39,7 @@ struct MainWindowControls {
     QComboBox* pageCombo = nullptr;             // 组合框1
     QPushButton* jumpButton = nullptr;          // 按钮6 (hidden)
 
-    // Page 2 "个人信息"
-    QWebEngineView* statisticsBrowser = nullptr;  // 超文本浏览框2
-
-    // Page 3 "下线推广"
-    QPlainTextEdit* referralText = nullptr;     // 编辑框4
-    QPushButton* copyReferralButton = nullptr;  // 按钮17
-
-    // Page 7 "网盘公告"
-    QPlainTextEdit* noticeText = nullptr;      // 编辑框33
-    QPushButton* cleanNoticeButton = nullptr;  // 按钮20 (hidden)
+    // Pages 2 to 7 get their controls from the account panel.
 
     // Hidden children of the window
     QPlainTextEdit* log = nullptr;              // 日志编辑框
