@@ -202,10 +202,14 @@ TEST_F(AccountSettings, EachSwitchPostsItsTwoRowsStartingFromTheFormCaptions) {
         EXPECT_EQ(Text(button), c.row == 4 ? "√开启了强制收费模式" : "获取中");
         button->click();
         EXPECT_EQ(Text(button), c.firstCaption);
-        if (c.label) EXPECT_EQ(Text(c.label), c.firstLabel);
+        if (c.label) {
+            EXPECT_EQ(Text(c.label), c.firstLabel);
+        }
         button->click();
         EXPECT_EQ(Text(button), c.secondCaption);
-        if (c.label) EXPECT_EQ(Text(c.label), c.secondLabel);
+        if (c.label) {
+            EXPECT_EQ(Text(c.label), c.secondLabel);
+        }
         EXPECT_EQ(TakeRequests(), (std::vector<std::string>{PostLine(c.path, c.firstBody),
                                                             PostLine(c.path, c.secondBody)}));
     }
