@@ -18,6 +18,9 @@
 #include "app/main_window_controls.h"
 #include "app/session_check.h"
 #include "browser/file_browser.h"
+#include "transfer/download_manager.h"
+#include "transfer/download_window.h"
+#include "transfer/downloader_launch.h"
 #include "transfer/upload_panel.h"
 #include "transfer/uploader.h"
 #include "core/config.h"
@@ -28,6 +31,7 @@
 #include "core/worker_set.h"
 #include "net/encoding.h"
 #include "net/web_request.h"
+#include "ui/entry_list.h"
 #include "ui/qt_gbk.h"
 
 namespace yz {
@@ -39,6 +43,9 @@ struct MainWindow::Impl {
     FileBrowser* browser = nullptr;
     UploadPanel* uploads = nullptr;
     SessionWatchdog* watchdog = nullptr;
+    // The download window's manager; the window (a child) is made on the first "下载列表".
+    DownloadManager downloads;
+    DownloadWindow* downloadWindow = nullptr;
     std::function<void(int)> tabPageChanged;
     bool started = false;
     bool closingReadSent = false;
@@ -148,6 +155,9 @@ MainWindow::MainWindow(Context& state, QWidget* parent)
     connect(c.tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (m_impl->tabPageChanged) m_impl->tabPageChanged(index);
     });
+    connect(c.downloadListButton, &QPushButton::clicked, this, [this] {
+        m_impl->downloadWindow = OpenDownloadWindow(m_impl->downloadWindow, m_impl->downloads, this);
+    });
     connect(c.copyReferralButton, &QPushButton::clicked, this, [this] {
         QGuiApplication::clipboard()->setText(m_impl->controls.referralText->toPlainText());
     });
@@ -243,6 +253,8 @@ void MainWindow::ConnectMenus() {
         connect(Item(entry.menu, entry.item), &QAction::triggered, browser,
                 [browser, handler = entry.handler] { (browser->*handler)(); });
     }
+    connect(Item(c.fileMenu, "下载该文件"), &QAction::triggered, this,
+            [list = c.fileList] { LaunchFileDownloader(SelectedValue(list)); });
 }
 
 }  // namespace yz
