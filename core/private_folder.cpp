@@ -63,8 +63,7 @@ bool IsPlainName(const std::string& name) {
 }  // namespace
 
 std::optional<std::string> PrivateTempFolder() {
-    const std::string folder =
-        CurrentConfig().tempDir + "/yanzhou-" + std::to_string(::geteuid());
+    const std::string folder = CurrentConfig().tempDir + "/yanzhou-" + std::to_string(::geteuid());
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
     Descriptor fd(OpenFolder(folder));
     if (!IsPrivateFolder(fd.Get())) return std::nullopt;

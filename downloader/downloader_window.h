@@ -103,13 +103,13 @@ class DownloaderWindow : public QWidget {
     std::optional<FileStamp> m_lastMismatch;
     std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
 
-    QLabel* m_nameLabel = nullptr;      // 标签1
-    QLabel* m_sizeLabel = nullptr;      // 标签2
-    QLabel* m_md5Label = nullptr;       // 标签3
-    QLabel* m_progressLabel = nullptr;  // 标签4
-    QLabel* m_speedLabel = nullptr;     // 标签8
-    QProgressBar* m_bar = nullptr;      // 进度条1
-    QLineEdit* m_savePath = nullptr;    // 编辑框1
+    QLabel* m_nameLabel = nullptr;          // 标签1
+    QLabel* m_sizeLabel = nullptr;          // 标签2
+    QLabel* m_md5Label = nullptr;           // 标签3
+    QLabel* m_progressLabel = nullptr;      // 标签4
+    QLabel* m_speedLabel = nullptr;         // 标签8
+    QProgressBar* m_bar = nullptr;          // 进度条1
+    QLineEdit* m_savePath = nullptr;        // 编辑框1
     QPushButton* m_chooseButton = nullptr;  // 按钮2
     QPushButton* m_startButton = nullptr;   // 按钮1
     QPushButton* m_openButton = nullptr;    // 按钮3

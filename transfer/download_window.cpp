@@ -51,8 +51,7 @@ void DownloadWindow::closeEvent(QCloseEvent* event) {
 }
 
 int32_t DownloadWindow::OnDownloadEvent(const std::shared_ptr<std::atomic<int64_t>>& totalSize,
-                                        int32_t code, int32_t, int64_t value, int32_t,
-                                        int32_t) {
+                                        int32_t code, int32_t, int64_t value, int32_t, int32_t) {
     if (code == kEventTotalSize) totalSize->store(value);
     return 0;
 }
@@ -60,8 +59,8 @@ int32_t DownloadWindow::OnDownloadEvent(const std::shared_ptr<std::atomic<int64_
 void DownloadWindow::StartDownload() {
     TaskParam task;
     task.Kind = kTaskKindHttpDownload;
-    task.Address = QStringToGbk(
-        QString::fromStdString(TrimDownloadAddress(m_address->text().toStdString())));
+    task.Address =
+        QStringToGbk(QString::fromStdString(TrimDownloadAddress(m_address->text().toStdString())));
     task.StopWait = 1000;
     task.Connections = 3;
     task.LocalPath = QDir::currentPath().toStdString() + "/";

@@ -70,9 +70,8 @@ int main() {
         std::puts("the local service did not start (YANZHOU_SERVICE_BIN?)");
         return 1;
     }
-    const std::string made = yz::ReadPage(service.Base() +
-                                          "/_test/make-file?name=big.bin&size=" +
-                                          std::to_string(size));
+    const std::string made =
+        yz::ReadPage(service.Base() + "/_test/make-file?name=big.bin&size=" + std::to_string(size));
     const size_t blank = made.find(' ');
     if (blank == std::string::npos) {
         std::puts("the service made no file");
@@ -121,9 +120,9 @@ int main() {
             continue;
         }
         // Fields: step, [texts], clock ms, peak kB, bytes read for digests.
-        const double seconds = (std::stoll(question[question.size() - 3]) -
-                                std::stoll(start[start.size() - 3])) /
-                               1000.0;
+        const double seconds =
+            (std::stoll(question[question.size() - 3]) - std::stoll(start[start.size() - 3])) /
+            1000.0;
         best = std::min(best, seconds);
         readRatio = std::max(readRatio, std::stod(complete.back()) / static_cast<double>(size));
         peakKb = std::max(peakKb, std::stol(complete[complete.size() - 2]));
@@ -132,9 +131,10 @@ int main() {
             std::this_thread::sleep_for(20ms);
         }
     }
-    std::printf("downloader 512 MiB, start to question: %.2f s%s, curl -o %.2f s; ratio %.2f "
-                "(target <= 1.5)\n",
-                best, ok ? "" : " FAILED", bestCurl, best / bestCurl);
+    std::printf(
+        "downloader 512 MiB, start to question: %.2f s%s, curl -o %.2f s; ratio %.2f "
+        "(target <= 1.5)\n",
+        best, ok ? "" : " FAILED", bestCurl, best / bestCurl);
     std::printf("bytes read for the MD5 / file size: %.3f (target <= 1.0)\n", readRatio);
     std::printf("downloader peak memory: %.1f MB (target < 100 MB)\n", peakKb / 1024.0);
     return 0;

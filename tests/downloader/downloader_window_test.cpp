@@ -88,9 +88,8 @@ TEST_F(DownloaderWindowTest, AServiceFileIsShownDownloadedAndConfirmedOnce) {
     test::LocalService service({"--data", data.Path(), "--rate-per-connection", "1500000"});
     ASSERT_TRUE(service.Running());
     test::ServiceBaseOverride base(service.Base());
-    const std::string made =
-        ReadPage(service.Base() + "/_test/make-file?name=report.bin&size=" +
-                 std::to_string(8 * 1024 * 1024 + 3));
+    const std::string made = ReadPage(service.Base() + "/_test/make-file?name=report.bin&size=" +
+                                      std::to_string(8 * 1024 * 1024 + 3));
     const size_t blank = made.find(' ');
     ASSERT_NE(blank, std::string::npos) << made;
     const std::string id = made.substr(0, blank);
@@ -151,9 +150,8 @@ TEST_F(DownloaderWindowTest, MarkersAndTheDigestInOtherLetterCaseStillComplete) 
     }();
     server.SetResponse(test::CaptureServer::Answer("", bytes));
     server.QueueResponse(test::CaptureServer::Answer(
-        "Content-Type: text/html\r\n",
-        Gbk("<H2>报告.TXT</h2><P>文件大小：16 B&NBSP;</P><p>Md5:" + digest +
-            "</p><p>下载地址：9_a.txt</P>")));
+        "Content-Type: text/html\r\n", Gbk("<H2>报告.TXT</h2><P>文件大小：16 B&NBSP;</P><p>Md5:" +
+                                           digest + "</p><p>下载地址：9_a.txt</P>")));
 
     auto window = Open("_9_.exe", false);
     ASSERT_TRUE(test::WaitUntil([&] { return window->Loaded(); }));
@@ -192,8 +190,8 @@ TEST_F(DownloaderWindowTest, APageWithoutMarkersLeavesBareCaptionsAndAUsableButt
 }
 
 TEST_F(DownloaderWindowTest, AChosenFolderGivesAWellFormedPathAndCancelKeepsIt) {
-    test::CaptureServer server(test::CaptureServer::Answer(
-        "", Gbk("<h2>a</h2>下载地址：5_../../escape.txt<")));
+    test::CaptureServer server(
+        test::CaptureServer::Answer("", Gbk("<h2>a</h2>下载地址：5_../../escape.txt<")));
     ASSERT_TRUE(server.Listening());
     test::ServiceBaseOverride base(server.Base());
     auto window = Open("_5_.exe", true);

@@ -32,8 +32,9 @@ TEST(DownloaderFiguresTest, PercentagesAreCutTowardZero) {
         int64_t done, size;
         int percent;
     } cases[] = {
-        {0, -1, 0},      {500, -1, 0},   {500, 0, 0},   {1, 3, 33},          {2, 3, 66},
-        {999, 1000, 99}, {1000, 1000, 100}, {5, 1000, 0}, {int64_t{3} << 32, int64_t{4} << 32, 75},
+        {0, -1, 0},        {500, -1, 0}, {500, 0, 0},
+        {1, 3, 33},        {2, 3, 66},   {999, 1000, 99},
+        {1000, 1000, 100}, {5, 1000, 0}, {int64_t{3} << 32, int64_t{4} << 32, 75},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ProgressPercent(c.done, c.size), c.percent) << c.done << "/" << c.size;
@@ -43,7 +44,8 @@ TEST(DownloaderFiguresTest, PercentagesAreCutTowardZero) {
 
 TEST(DownloaderPageTest, FieldsAreCutWhateverTheCaseOfTheMarkers) {
     const std::string page =
-        Gbk("<html><H2>报告.txt</H2>\n<p>文件大小：3.5 MB&NBSP;</p><p>md5:ABCDEF0123456789abcdef0123456789"
+        Gbk("<html><H2>报告.txt</H2>\n<p>文件大小：3.5 "
+            "MB&NBSP;</p><p>md5:ABCDEF0123456789abcdef0123456789"
             "</P><p>下载地址：17_报告.txt</p></html>");
     const FilePageFields fields = ReadFilePageFields(page);
     EXPECT_EQ(GbkToUtf8(fields.name), "报告.txt");
@@ -53,9 +55,8 @@ TEST(DownloaderPageTest, FieldsAreCutWhateverTheCaseOfTheMarkers) {
 }
 
 TEST(DownloaderPageTest, MissingMarkersLeaveTheirFieldsEmpty) {
-    for (const std::string& page :
-         {std::string(), std::string("<html>no such file</html>"),
-          Gbk("<h2>only a start"), Gbk("MD5:</h2>下载地址：")}) {
+    for (const std::string& page : {std::string(), std::string("<html>no such file</html>"),
+                                    Gbk("<h2>only a start"), Gbk("MD5:</h2>下载地址：")}) {
         const FilePageFields fields = ReadFilePageFields(page);
         EXPECT_EQ(fields.name, "") << page;
         EXPECT_EQ(fields.addressText, "") << page;

@@ -83,8 +83,8 @@ class DownloadWindowTest : public ::testing::Test {
     void TearDown() override { QDir::setCurrent(m_previousFolder); }
 
     bool LabelReads(const DownloadWindow& window, const std::string& text, int ms = 15000) {
-        return test::WaitUntil(
-            [&] { return window.ProgressLabel()->text().toStdString() == text; }, ms);
+        return test::WaitUntil([&] { return window.ProgressLabel()->text().toStdString() == text; },
+                               ms);
     }
     void Download(DownloadWindow& window, const std::string& address) {
         window.AddressBox()->setText(QString::fromStdString(address));
@@ -100,8 +100,9 @@ TEST(DownloadProgressTest, PercentRoundsHalvesAwayFromZero) {
         const char* label;
         int bar;
     } cases[] = {
-        {0, 0, "已完成：0%", 0},     {500, 0, "已完成：0%", 0},      {500, 2000, "已完成：25%", 25},
-        {1, 200, "已完成：1%", 1},   {1, 201, "已完成：0%", 0},      {199, 200, "已完成：100%", 100},
+        {0, 0, "已完成：0%", 0},           {500, 0, "已完成：0%", 0},
+        {500, 2000, "已完成：25%", 25},    {1, 200, "已完成：1%", 1},
+        {1, 201, "已完成：0%", 0},         {199, 200, "已完成：100%", 100},
         {2000, 2000, "已完成：100%", 100}, {0, 2000, "已完成：0%", 0},
     };
     for (const auto& c : cases) {
@@ -166,8 +167,8 @@ TEST_F(DownloadWindowTest, AnAddressWithSpacesAroundItLandsInTheCurrentFolder) {
     DownloadManager manager;
     DownloadWindow window(manager);
     Download(window, "  \xE3\x80\x80" + server.Base() + "/got.bin \xE3\x80\x80");
-    ASSERT_TRUE(test::WaitUntil([&] { return test::FileExists(current.Path() + "/got.bin") &&
-                                              !manager.HasTask(); }));
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return test::FileExists(current.Path() + "/got.bin") && !manager.HasTask(); }));
     EXPECT_TRUE(manager.LastTaskSucceeded());
     EXPECT_TRUE(test::ReadFile(current.Path() + "/got.bin") == bytes);
 }

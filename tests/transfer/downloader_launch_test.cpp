@@ -94,8 +94,8 @@ class DownloaderLaunchTest : public ::testing::Test {
 
 TEST_F(DownloaderLaunchTest, TheDownloaderRunsOnItsOwnAndConfirmsTheFileOnce) {
     const size_t size = 3 * 1024 * 1024 + 5;
-    const std::string made = ReadPage(m_service.Base() + "/_test/make-file?name=one.bin&size=" +
-                                      std::to_string(size));
+    const std::string made =
+        ReadPage(m_service.Base() + "/_test/make-file?name=one.bin&size=" + std::to_string(size));
     const size_t blank = made.find(' ');
     ASSERT_NE(blank, std::string::npos) << made;
     const int32_t id = std::stoi(made.substr(0, blank));
@@ -132,8 +132,7 @@ TEST_F(DownloaderLaunchTest, TheDownloaderRunsOnItsOwnAndConfirmsTheFileOnce) {
     EXPECT_EQ(loaded[1], "文件名：one.bin");
     EXPECT_EQ(loaded[2].rfind("文件大小：", 0), 0u);
     EXPECT_EQ(loaded[3], "文件MD5：" + md5);
-    const std::string saved =
-        m_home.Path() + "/Desktop/" + std::to_string(id) + "_one.bin";
+    const std::string saved = m_home.Path() + "/Desktop/" + std::to_string(id) + "_one.bin";
     EXPECT_EQ(loaded[4], saved);
     EXPECT_EQ(CountSteps(Log(), "start"), 1u);
     EXPECT_EQ(CountSteps(Log(), "question"), 1u);
