@@ -19,6 +19,9 @@
 #include "app/main_window_controls.h"
 #include "app/session_check.h"
 #include "browser/file_browser.h"
+#include "transfer/download_manager.h"
+#include "transfer/download_window.h"
+#include "transfer/downloader_launch.h"
 #include "core/config.h"
 #include "core/context.h"
 #include "core/program_end.h"
@@ -29,6 +32,7 @@
 #include "net/web_request.h"
 #include "transfer/upload_panel.h"
 #include "transfer/uploader.h"
+#include "ui/entry_list.h"
 #include "ui/qt_gbk.h"
 
 namespace yz {
@@ -41,6 +45,9 @@ struct MainWindow::Impl {
     UploadPanel* uploads = nullptr;
     AccountPanel* account = nullptr;
     SessionWatchdog* watchdog = nullptr;
+    // The download window's manager; the window (a child) is made on the first "下载列表".
+    DownloadManager downloads;
+    DownloadWindow* downloadWindow = nullptr;
     std::function<void(int)> tabPageChanged;
     bool started = false;
     bool closingReadSent = false;
@@ -153,6 +160,9 @@ MainWindow::MainWindow(Context& state, QWidget* parent)
     connect(c.tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (m_impl->tabPageChanged) m_impl->tabPageChanged(index);
     });
+    connect(c.downloadListButton, &QPushButton::clicked, this, [this] {
+        m_impl->downloadWindow = OpenDownloadWindow(m_impl->downloadWindow, m_impl->downloads, this);
+    });
 
     c.idleTimer->start();
     m_impl->watchdog = new SessionWatchdog(
@@ -248,6 +258,8 @@ void MainWindow::ConnectMenus() {
         connect(Item(entry.menu, entry.item), &QAction::triggered, browser,
                 [browser, handler = entry.handler] { (browser->*handler)(); });
     }
+    connect(Item(c.fileMenu, "下载该文件"), &QAction::triggered, this,
+            [list = c.fileList] { LaunchFileDownloader(SelectedValue(list)); });
 }
 
 }  // namespace yz

@@ -1,0 +1,141 @@
+// The stand-alone downloader end to end, as "下载该文件" starts it, on a 512 MiB file of the
+// local service: from "开始下载" to the closing question, against curl -o of the same address
+// in the same run; the bytes read back for the MD5 per byte of the file; the downloader's peak
+// memory. The downloader's test log (downloader/main.cpp) gives the times and figures. Prints
+// figures; asserts nothing.
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/config.h"
+#include "net/web_request.h"
+#include "tests/support/local_service.h"
+#include "tests/support/temp_folder.h"
+#include "transfer/downloader_launch.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+long long MonotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The fields of the log's line for `step`; empty while it has not come.
+std::vector<std::string> Step(const std::string& log, const std::string& step) {
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::istringstream cut(line);
+        for (std::string field; std::getline(cut, field, '\t');) fields.push_back(field);
+        if (!fields.empty() && fields[0] == step) return fields;
+    }
+    return {};
+}
+
+double CurlSeconds(const std::string& address, const std::string& out) {
+    const long long start = MonotonicMs();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execlp("curl", "curl", "-s", "-S", "-f", "-o", out.c_str(), address.c_str(), nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double seconds = (MonotonicMs() - start) / 1000.0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+}  // namespace
+
+int main() {
+    const int64_t size = int64_t{512} << 20;
+    yz::test::TempFolder data;
+    yz::test::TempFolder temp;
+    yz::test::TempFolder home;
+    yz::test::LocalService service({"--data", data.Path()});
+    if (!service.Running()) {
+        std::puts("the local service did not start (YANZHOU_SERVICE_BIN?)");
+        return 1;
+    }
+    const std::string made =
+        yz::ReadPage(service.Base() + "/_test/make-file?name=big.bin&size=" + std::to_string(size));
+    const size_t blank = made.find(' ');
+    if (blank == std::string::npos) {
+        std::puts("the service made no file");
+        return 1;
+    }
+    const std::string id = made.substr(0, blank);
+    const std::string address = service.Base() + "/up/" + id + "_big.bin";
+
+    yz::Config config = yz::CurrentConfig();
+    config.tempDir = temp.Path();
+    yz::SetConfig(config);
+    setenv("YANZHOU_SERVICE_BASE", service.Base().c_str(), 1);
+    setenv("HOME", home.Path().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    (void)system(("mkdir -p '" + home.Path() + "/Desktop'").c_str());
+
+    double best = 1e30;
+    double bestCurl = 1e30;
+    double readRatio = 0;
+    long peakKb = 0;
+    bool ok = true;
+    for (int round = 0; round < 2; ++round) {
+        const double curl = CurlSeconds(address, home.Path() + "/curl.bin");
+        std::remove((home.Path() + "/curl.bin").c_str());
+        if (curl < 0) ok = false;
+        bestCurl = std::min(bestCurl, curl < 0 ? 1e30 : curl);
+
+        const std::string log = home.Path() + "/steps" + std::to_string(round) + ".log";
+        setenv("YANZHOU_DOWNLOADER_TEST_LOG", log.c_str(), 1);
+        const auto pid = yz::LaunchFileDownloader(std::stoi(id));
+        if (!pid) {
+            std::puts("the downloader did not start");
+            return 1;
+        }
+        const long long deadline = MonotonicMs() + 600000;
+        while (Step(log, "complete").empty() && MonotonicMs() < deadline) {
+            std::this_thread::sleep_for(20ms);
+        }
+        kill(static_cast<pid_t>(*pid), SIGTERM);
+        const auto start = Step(log, "start");
+        const auto question = Step(log, "question");
+        const auto complete = Step(log, "complete");
+        std::remove((home.Path() + "/Desktop/" + id + "_big.bin").c_str());
+        if (start.size() < 2 || question.size() < 4 || complete.size() < 7) {
+            ok = false;
+            continue;
+        }
+        // Fields: step, [texts], clock ms, peak kB, bytes read for digests.
+        const double seconds =
+            (std::stoll(question[question.size() - 3]) - std::stoll(start[start.size() - 3])) /
+            1000.0;
+        best = std::min(best, seconds);
+        readRatio = std::max(readRatio, std::stod(complete.back()) / static_cast<double>(size));
+        peakKb = std::max(peakKb, std::stol(complete[complete.size() - 2]));
+        const long long gone = MonotonicMs() + 10000;
+        while (kill(static_cast<pid_t>(*pid), 0) == 0 && MonotonicMs() < gone) {
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+    std::printf(
+        "downloader 512 MiB, start to question: %.2f s%s, curl -o %.2f s; ratio %.2f "
+        "(target <= 1.5)\n",
+        best, ok ? "" : " FAILED", bestCurl, best / bestCurl);
+    std::printf("bytes read for the MD5 / file size: %.3f (target <= 1.0)\n", readRatio);
+    std::printf("downloader peak memory: %.1f MB (target < 100 MB)\n", peakKb / 1024.0);
+    return 0;
+}

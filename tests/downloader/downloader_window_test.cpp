@@ -1,0 +1,224 @@
+// DownloaderWindow in-process against the local service and a capture server: the page's
+// fields in the controls, the download to the proposed path, the end recognised by the MD5
+// once, and the pages the downloader must not trip over.
+#include "downloader/downloader_window.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "downloader/file_digest.h"
+#include "net/encoding.h"
+#include "net/web_request.h"
+#include "tests/support/capture_server.h"
+#include "tests/support/event_wait.h"
+#include "tests/support/local_service.h"
+#include "tests/support/service_base.h"
+#include "tests/support/temp_folder.h"
+
+namespace yz {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class DownloaderWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Qt's desktop location follows HOME.
+        const char* home = std::getenv("HOME");
+        if (home) m_oldHome = home;
+        ASSERT_FALSE(m_home.Path().empty());
+        setenv("HOME", m_home.Path().c_str(), 1);
+        ::mkdir(Desktop().c_str(), 0700);
+    }
+    void TearDown() override {
+        if (m_oldHome) setenv("HOME", m_oldHome->c_str(), 1);
+    }
+    std::string Desktop() const { return m_home.Path() + "/Desktop"; }
+
+    // A window whose desktop questions are recorded; `answer` is the closing question's.
+    std::unique_ptr<DownloaderWindow> Open(const std::string& programName, bool answer) {
+        DownloaderWindow::Seams seams;
+        seams.askOpenFile = [this, answer] {
+            ++m_questions;
+            return answer;
+        };
+        seams.openPath = [this](const QString& path) { m_opened.push_back(path.toStdString()); };
+        seams.chooseFolder = [this] { return m_chosenFolder; };
+        auto window = std::make_unique<DownloaderWindow>(programName, seams);
+        window->show();
+        return window;
+    }
+    static QString Caption(const DownloaderWindow& window, const char* name) {
+        if (auto* label = window.findChild<QLabel*>(QString::fromUtf8(name))) return label->text();
+        if (auto* edit = window.findChild<QLineEdit*>(QString::fromUtf8(name))) return edit->text();
+        return QStringLiteral("<no such control>");
+    }
+    static bool Enabled(const DownloaderWindow& window, const char* button) {
+        return window.findChild<QPushButton*>(QString::fromUtf8(button))->isEnabled();
+    }
+    static int Bar(const DownloaderWindow& window) {
+        return window.findChild<QProgressBar*>(QStringLiteral("进度条1"))->value();
+    }
+
+    test::TempFolder m_home;
+    std::optional<std::string> m_oldHome;
+    int m_questions = 0;
+    std::vector<std::string> m_opened;
+    QString m_chosenFolder;
+};
+
+TEST_F(DownloaderWindowTest, AServiceFileIsShownDownloadedAndConfirmedOnce) {
+    test::TempFolder data;
+    // Slow enough for several ticks while bytes are coming.
+    test::LocalService service({"--data", data.Path(), "--rate-per-connection", "1500000"});
+    ASSERT_TRUE(service.Running());
+    test::ServiceBaseOverride base(service.Base());
+    const std::string made = ReadPage(service.Base() + "/_test/make-file?name=report.bin&size=" +
+                                      std::to_string(8 * 1024 * 1024 + 3));
+    const size_t blank = made.find(' ');
+    ASSERT_NE(blank, std::string::npos) << made;
+    const std::string id = made.substr(0, blank);
+    const std::string md5 = made.substr(blank + 1, 32);
+
+    auto window = Open("_" + id + "_.exe", true);
+    EXPECT_EQ(Caption(*window, "标签1").toStdString(), "文件名：加载中……");
+    EXPECT_FALSE(Enabled(*window, "按钮1"));
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Loaded(); }));
+    EXPECT_EQ(window->FileId(), id);
+    EXPECT_EQ(Caption(*window, "标签1").toStdString(), "文件名：report.bin");
+    EXPECT_EQ(Caption(*window, "标签2").toStdString().rfind("文件大小：", 0), 0u);
+    EXPECT_EQ(Caption(*window, "标签3").toStdString(), "文件MD5：" + md5);
+    const std::string path = Desktop() + "/" + id + "_report.bin";
+    EXPECT_EQ(Caption(*window, "编辑框1").toStdString(), path);
+    EXPECT_EQ(window->DownloadUrl(), service.Base() + "/up/" + id + "_report.bin");
+    ASSERT_TRUE(Enabled(*window, "按钮1"));
+
+    const int64_t hashedBefore = BytesReadForDigests();
+    window->findChild<QPushButton*>(QStringLiteral("按钮1"))->click();
+    EXPECT_FALSE(Enabled(*window, "按钮1"));
+    EXPECT_TRUE(window->Timer()->isActive());
+    EXPECT_EQ(window->Timer()->interval(), 2000);
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Complete(); }, 60000));
+    test::RunEventsFor(2500);  // a tick more: nothing may happen twice
+
+    EXPECT_EQ(window->CompletionCount(), 1);
+    EXPECT_EQ(m_questions, 1);
+    EXPECT_FALSE(window->Timer()->isActive());
+    EXPECT_EQ(Caption(*window, "标签4").toStdString(), "下载进度(100%)");
+    EXPECT_EQ(Bar(*window), 100);
+    EXPECT_TRUE(Enabled(*window, "按钮3"));
+    EXPECT_TRUE(Enabled(*window, "按钮4"));
+    EXPECT_EQ(FileMd5(path).value_or(""), md5);
+    // Passes run only once the bytes are in (a second one only when the last bytes landed
+    // while the first was reading): never one per tick.
+    EXPECT_LE(window->PassCount(), 2);
+    EXPECT_LE(BytesReadForDigests() - hashedBefore, 2 * (8 * 1024 * 1024 + 3));
+    // Yes opened the file; the folder button opens its folder.
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened[0], path);
+    window->findChild<QPushButton*>(QStringLiteral("按钮4"))->click();
+    ASSERT_EQ(m_opened.size(), 2u);
+    EXPECT_EQ(m_opened[1], Desktop() + "/");
+}
+
+TEST_F(DownloaderWindowTest, MarkersAndTheDigestInOtherLetterCaseStillComplete) {
+    const std::string bytes = "the file's bytes";
+    test::CaptureServer server;
+    ASSERT_TRUE(server.Listening());
+    test::ServiceBaseOverride base(server.Base());
+    const std::string digest = [&] {
+        const std::string path = m_home.Path() + "/probe";
+        std::ofstream(path, std::ios::binary) << bytes;
+        std::string d = FileMd5(path).value_or("");  // the page gives it in capitals
+        for (char& c : d) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return d;
+    }();
+    server.SetResponse(test::CaptureServer::Answer("", bytes));
+    server.QueueResponse(test::CaptureServer::Answer(
+        "Content-Type: text/html\r\n", Gbk("<H2>报告.TXT</h2><P>文件大小：16 B&NBSP;</P><p>Md5:" +
+                                           digest + "</p><p>下载地址：9_a.txt</P>")));
+
+    auto window = Open("_9_.exe", false);
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Loaded(); }));
+    EXPECT_EQ(Caption(*window, "标签1").toStdString(), "文件名：报告.TXT");
+    EXPECT_EQ(Caption(*window, "标签2").toStdString(), "文件大小：16 B");
+    EXPECT_EQ(Caption(*window, "标签3").toStdString(), "文件MD5：" + digest);
+    EXPECT_EQ(Caption(*window, "编辑框1").toStdString(), Desktop() + "/9_a.txt");
+
+    window->StartFileDownload();
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Complete(); }));
+    EXPECT_EQ(ReadAll(Desktop() + "/9_a.txt"), bytes);
+    // No: nothing is opened, the buttons work all the same.
+    EXPECT_EQ(m_questions, 1);
+    EXPECT_TRUE(m_opened.empty());
+    EXPECT_TRUE(Enabled(*window, "按钮3"));
+    EXPECT_EQ(Bar(*window), 100);
+    window->findChild<QPushButton*>(QStringLiteral("按钮4"))->click();
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened[0], Desktop() + "/");
+}
+
+TEST_F(DownloaderWindowTest, APageWithoutMarkersLeavesBareCaptionsAndAUsableButton) {
+    test::CaptureServer server(test::CaptureServer::Answer("", "<html>gone</html>"));
+    ASSERT_TRUE(server.Listening());
+    test::ServiceBaseOverride base(server.Base());
+    auto window = Open("_-1_.exe", true);
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Loaded(); }));
+    EXPECT_NE(server.LastRequest().find("GET /ym.php?pid=-1 "), std::string::npos)
+        << server.LastRequest();
+    EXPECT_EQ(Caption(*window, "标签1").toStdString(), "文件名：");
+    EXPECT_EQ(Caption(*window, "标签2").toStdString(), "文件大小");
+    EXPECT_EQ(Caption(*window, "标签3").toStdString(), "文件MD5：");
+    EXPECT_EQ(Caption(*window, "编辑框1").toStdString(), Desktop() + "/");
+    EXPECT_EQ(window->DownloadUrl(), server.Base() + "/up/");
+    EXPECT_TRUE(Enabled(*window, "按钮1"));
+}
+
+TEST_F(DownloaderWindowTest, AChosenFolderGivesAWellFormedPathAndCancelKeepsIt) {
+    test::CaptureServer server(
+        test::CaptureServer::Answer("", Gbk("<h2>a</h2>下载地址：5_../../escape.txt<")));
+    ASSERT_TRUE(server.Listening());
+    test::ServiceBaseOverride base(server.Base());
+    auto window = Open("_5_.exe", true);
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Loaded(); }));
+    // The page's text is one file name on the desktop, never a way out of it.
+    const std::string proposed = Caption(*window, "编辑框1").toStdString();
+    EXPECT_EQ(proposed.rfind(Desktop() + "/", 0), 0u);
+    EXPECT_EQ(proposed.find('/', Desktop().size() + 1), std::string::npos) << proposed;
+    const std::string name = proposed.substr(Desktop().size() + 1);
+
+    const struct {
+        QString chosen;
+        std::string path;
+    } cases[] = {
+        {QStringLiteral("/"), "/" + name},
+        {QString::fromStdString(m_home.Path()), m_home.Path() + "/" + name},
+        {QString::fromStdString(m_home.Path() + "/"), m_home.Path() + "/" + name},
+    };
+    for (const auto& c : cases) {
+        m_chosenFolder = c.chosen;
+        window->findChild<QPushButton*>(QStringLiteral("按钮2"))->click();
+        EXPECT_EQ(Caption(*window, "编辑框1").toStdString(), c.path);
+    }
+    m_chosenFolder.clear();
+    window->ChooseSaveFolder();
+    EXPECT_EQ(Caption(*window, "编辑框1").toStdString(), cases[2].path);
+}
+
+}  // namespace
+}  // namespace yz
