@@ -54,13 +54,7 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-}  // namespace
-
-PathOrError PrivateFolderUnder(const std::string& parent) {
-    const std::string folder = parent + "/yanzhou-" + std::to_string(::geteuid());
-    const bool created = ::mkdir(folder.c_str(), 0700) == 0;
-    if (!created && errno != EEXIST) return Failure("cannot create " + folder, errno);
-
+PathOrError CheckPrivateFolder(const std::string& folder, bool created) {
     // Opened without following a symlink and checked on the open descriptor, so what is checked
     // is what is there.
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -83,11 +77,22 @@ PathOrError PrivateFolderUnder(const std::string& parent) {
     return {folder, {}};
 }
 
+}  // namespace
+
+PathOrError PrivateFolderUnder(const std::string& parent) {
+    const std::string folder = parent + "/yanzhou-" + std::to_string(::geteuid());
+    const bool created = ::mkdir(folder.c_str(), 0700) == 0;
+    if (!created && errno != EEXIST) return Failure("cannot create " + folder, errno);
+    return CheckPrivateFolder(folder, created);
+}
+
 PathOrError PrivateTempFolder() { return PrivateFolderUnder(CurrentConfig().tempDir); }
 
 PathOrError WriteFileAtomically(const std::string& folder, const std::string& name,
                                 std::string_view bytes, mode_t mode) {
     if (!IsPlainName(name)) return {{}, "not a plain file name: " + name};
+    // Only ever into a folder of the user's own: never through a folder others can change.
+    if (const PathOrError checked = CheckPrivateFolder(folder, false); !checked) return checked;
     const std::string target = folder + "/" + name;
     std::string temp = folder + "/." + name + ".XXXXXX";
     Descriptor file(::mkostemp(temp.data(), O_CLOEXEC));

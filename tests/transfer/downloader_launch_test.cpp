@@ -110,7 +110,7 @@ TEST_F(DownloaderLaunchTest, TheDownloaderRunsOnItsOwnAndConfirmsTheFileOnce) {
     ASSERT_EQ(::stat(program.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(static_cast<size_t>(info.st_size), DownloaderImage().size());
-    ASSERT_EQ(::stat(folder->c_str(), &info), 0);
+    ASSERT_EQ(::stat(folder.path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
     const bool completed = WaitFor([&] { return CountSteps(Log(), "complete") > 0; });
