@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang into build-fuzz and runs each in turn for SECONDS (default
-# 60), printing per target the executions and what it found. A found input is left in
+# 60), printing per target the executions and what it found; names after SECONDS run only those
+# targets. A found input is left in
 # build-fuzz/findings/<target>/; once the fault is fixed, copy it to
 # tests/fuzz/regressions/<target>/ so that the ordinary test run replays it.
 set -euo pipefail
 seconds=${1:-60}
+shift || true
+only=" $* "
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-fuzz
 
@@ -21,6 +24,7 @@ echo "fuzz: built in $(( $(date +%s) - started )) s; ${seconds} s per target"
 found_any=0
 while read -r name seeds; do
   [ -n "$name" ] || continue
+  [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] || continue
   corpus=$build/corpus/$name       # grows between runs; the seeds stay untouched
   findings=$build/findings/$name
   mkdir -p "$corpus" "$findings"
