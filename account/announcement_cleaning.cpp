@@ -1,7 +1,6 @@
 #include "account/announcement_cleaning.h"
 
 #include <boost/regex.hpp>
-#include <cctype>
 #include <exception>
 #include <optional>
 #include <string_view>
@@ -20,9 +19,13 @@ namespace {
 
 constexpr std::string_view kMeta = "\\^$.|?*+()[]{}";
 
-// "\x" for a punctuation character x stands for x itself ("\/" is a plain "/"); letters and
-// digits after "\" are classes or escapes of the engine. Nothing when the pattern holds such an
-// escape or ends in a lone "\".
+// "\x" for one of the punctuation characters below stands for x itself ("\/" is a plain "/").
+// Letters and digits after "\" are classes or escapes of the engine, and so are some punctuation
+// characters ("\<" and "\>" are word boundaries, "\`" and "\'" the ends of the text), so only
+// these are taken as literals. Nothing when the pattern holds another escape or ends in a lone
+// "\".
+constexpr std::string_view kLiteralEscapes = "/-!\"#%&,:;=@~";
+
 std::optional<std::string> WithoutPunctuationEscapes(std::string_view pattern) {
     std::string out;
     for (size_t k = 0; k < pattern.size(); ++k) {
@@ -31,11 +34,11 @@ std::optional<std::string> WithoutPunctuationEscapes(std::string_view pattern) {
             continue;
         }
         if (k + 1 >= pattern.size()) return std::nullopt;
-        const unsigned char next = static_cast<unsigned char>(pattern[k + 1]);
-        if (next >= 0x80 || std::isalnum(next) || std::isspace(next)) return std::nullopt;
-        // An escaped metacharacter is a literal the chain parser cannot tell from the operator.
-        if (kMeta.find(static_cast<char>(next)) != std::string_view::npos) return std::nullopt;
-        out += static_cast<char>(next);
+        // An escaped metacharacter is a literal too, but one the chain parser cannot tell from the
+        // operator: the engine takes those.
+        const char next = pattern[k + 1];
+        if (kLiteralEscapes.find(next) == std::string_view::npos) return std::nullopt;
+        out += next;
         ++k;
     }
     return out;

@@ -77,6 +77,24 @@ TEST(AnnouncementCleaning, AnEngineErrorLeavesTheTextInsteadOfThrowing) {
     EXPECT_EQ(result, "x(unclosed");
 }
 
+TEST(AnnouncementCleaning, EscapesTheEngineReadsAsAnchorsAreNotTakenAsLiterals) {
+    // "\'" ends the text and "\<" begins a word for the engine; read as a plain "'" or "<" the
+    // direct scans removed text the engine keeps, and kept text it removes.
+    const std::string text = "it's <b>x</b> word 'scr\x01! <a'";
+    const char* patterns[] = {
+        "\\'scr.*?!",   "a\\'",        "\\<b.*?x",      "d\\>",        "\\`it",
+        "\\<.{0,3}x|\\/", "\\'|'s", "\\/.*?\\-", "<.*?\\/b>", "&.{1,5}\\;",
+    };
+    for (const char* pattern : patterns) {
+        SCOPED_TRACE(pattern);
+        const std::string expected =
+            boost::regex_replace(text, boost::regex(pattern, boost::regex::perl), "");
+        EXPECT_EQ(CleaningPattern(pattern).RemoveAll(text), expected);
+    }
+    // Escapes of plain punctuation are still scanned directly.
+    EXPECT_TRUE(CleaningPattern("<\\/b.*?\\->").Direct());
+}
+
 TEST(AnnouncementCleaning, KeepsLoneOpeningsAndCountsEntityLengthsByBytes) {
     const struct {
         const char* text;

@@ -20,4 +20,12 @@ std::optional<std::vector<std::pair<size_t, size_t>>> EngineMatches(const std::s
     }
 }
 
+std::optional<std::string> EngineRemoveAll(const std::string& text, const std::string& pattern) {
+    try {
+        return boost::regex_replace(text, boost::regex(pattern, boost::regex::perl), "");
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace yz::fuzz
