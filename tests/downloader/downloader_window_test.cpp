@@ -115,6 +115,7 @@ TEST_F(DownloaderWindowTest, AServiceFileIsShownDownloadedAndConfirmedOnce) {
     EXPECT_EQ(window->Timer()->interval(), 2000);
     ASSERT_TRUE(test::WaitUntil([&] { return window->Complete(); }, 60000));
     test::RunEventsFor(2500);  // a tick more: nothing may happen twice
+    const int64_t hashed = BytesReadForDigests() - hashedBefore;
 
     EXPECT_EQ(window->CompletionCount(), 1);
     EXPECT_EQ(m_questions, 1);
@@ -124,10 +125,11 @@ TEST_F(DownloaderWindowTest, AServiceFileIsShownDownloadedAndConfirmedOnce) {
     EXPECT_TRUE(Enabled(*window, "按钮3"));
     EXPECT_TRUE(Enabled(*window, "按钮4"));
     EXPECT_EQ(FileMd5(path).value_or(""), md5);
-    // Passes run only once the bytes are in (a second one only when the last bytes landed
-    // while the first was reading): never one per tick.
-    EXPECT_LE(window->PassCount(), 2);
-    EXPECT_LE(BytesReadForDigests() - hashedBefore, 2 * (8 * 1024 * 1024 + 3));
+    // One pass followed the download and read each byte of the file once; most of them while
+    // the bytes were still coming (about five seconds at this rate), not after the end.
+    EXPECT_EQ(window->PassCount(), 1);
+    EXPECT_EQ(hashed, 8 * 1024 * 1024 + 3);
+    EXPECT_LE(window->TailBytesHashed(), (8 * 1024 * 1024 + 3) / 2);
     // Yes opened the file; the folder button opens its folder.
     ASSERT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(m_opened[0], path);
