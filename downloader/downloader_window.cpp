@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <chrono>
 
 #include "core/config.h"
@@ -34,6 +35,7 @@ namespace {
 constexpr int kRefreshMs = 2000;
 // How long the following pass waits for more written bytes before it asks again.
 constexpr auto kFollowWait = std::chrono::milliseconds(10);
+constexpr int64_t kFollowStep = int64_t{16} << 20;
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
@@ -211,7 +213,10 @@ DownloaderWindow::FollowResult DownloaderWindow::FollowDownload(DownloadManager&
         // The prefix first, then the path: the file is named before its first byte is written.
         const int64_t written = manager.ContiguousBytesWritten();
         const int64_t before = digest.Hashed();
-        if (written > before) digest.Advance(manager.LastFilePath(), written, &stop);
+        if (written > before) {
+            // In steps, so that the end of the task is seen soon even while far behind.
+            digest.Advance(manager.LastFilePath(), std::min(written, before + kFollowStep), &stop);
+        }
         if (digest.Hashed() > before) continue;
         std::unique_lock lock(end.mutex);
         end.changed.wait_for(lock, kFollowWait, [&] { return end.ended || stop.load(); });
@@ -272,6 +277,7 @@ void DownloaderWindow::RefreshDownloadState() {
 }
 
 void DownloaderWindow::OnTaskEnded() {
+    Trace("ended");
     if (m_complete) return;
     if (m_passRunning) {
         m_passAgain = true;  // the running pass may have read the file before its last bytes
