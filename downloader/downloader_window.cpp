@@ -314,6 +314,7 @@ void DownloaderWindow::FinishPass(const std::string& path, const std::optional<s
         return;
     }
     m_lastMismatch = stamp;
+    Trace("mismatch");
     if (m_passAgain) {
         m_passAgain = false;
         StartCompletionPass();
