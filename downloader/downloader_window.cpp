@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <chrono>
 
 #include "core/config.h"
 #include "core/window_thread.h"
@@ -31,6 +33,9 @@ namespace yz {
 namespace {
 
 constexpr int kRefreshMs = 2000;
+// How long the following pass waits for more written bytes before it asks again.
+constexpr auto kFollowWait = std::chrono::milliseconds(10);
+constexpr int64_t kFollowStep = int64_t{16} << 20;
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
@@ -101,6 +106,10 @@ DownloaderWindow::DownloaderWindow(const std::string& programName, Seams seams, 
 
 DownloaderWindow::~DownloaderWindow() {
     m_stop->store(true);
+    {
+        std::lock_guard lock(m_taskEnd->mutex);  // wakes a following pass at once
+    }
+    m_taskEnd->changed.notify_all();
     m_timer->stop();
     m_workers.WaitAll();
 }
@@ -146,11 +155,19 @@ void DownloaderWindow::StartFileDownload() {
     task.Kind = kTaskKindHttpDownload;
     task.Address = m_downloadUrl;
     task.LocalPath = SavePath();
-    // The end of the task is the moment the file can be complete: test it then, not at the
-    // next tick. A taken name is left alone; the manager writes under a new one.
+    // The end of the task (a = 1: the whole file is on disk) is the moment the file can be
+    // complete: the following pass reads the tail then, not at the next tick. A taken name is
+    // left alone; the manager writes under a new one.
     QPointer<DownloaderWindow> self(this);
-    task.OnEvent = [self](int32_t code, int32_t, int64_t, int32_t, int32_t) -> int32_t {
+    task.OnEvent = [self, end = m_taskEnd](int32_t code, int32_t, int64_t, int32_t a,
+                                           int32_t) -> int32_t {
         if (code == kEventTaskEnd) {
+            {
+                std::lock_guard lock(end->mutex);
+                end->ended = true;
+                end->complete = a == 1;
+            }
+            end->changed.notify_all();
             Post([self] {
                 if (self) self->OnTaskEnded();
             });
@@ -161,6 +178,74 @@ void DownloaderWindow::StartFileDownload() {
     m_timer->start(kRefreshMs);
     m_manager.AddTask(task);
     m_startButton->setEnabled(false);
+    StartFollowingPass();
+}
+
+void DownloaderWindow::StartFollowingPass() {
+    m_passRunning = true;
+    ++m_passes;
+    QPointer<DownloaderWindow> self(this);
+    // The manager outlives every worker: the destructor waits for them first.
+    m_workers.Start(
+        [self, manager = &m_manager, end = m_taskEnd, digest = m_digest, stop = m_stop] {
+            const FollowResult result = FollowDownload(*manager, *end, *digest, *stop);
+            if (stop->load()) return;
+            Post([self, result] {
+                if (self) self->FinishFollowingPass(result);
+            });
+        });
+}
+
+DownloaderWindow::FollowResult DownloaderWindow::FollowDownload(DownloadManager& manager,
+                                                                TaskEnd& end,
+                                                                GrowingFileDigest& digest,
+                                                                const std::atomic<bool>& stop) {
+    FollowResult result;
+    for (;;) {
+        if (stop.load()) return result;
+        {
+            std::lock_guard lock(end.mutex);
+            if (end.ended) {
+                result.taskComplete = end.complete;
+                break;
+            }
+        }
+        // The prefix first, then the path: the file is named before its first byte is written.
+        const int64_t written = manager.ContiguousBytesWritten();
+        const int64_t before = digest.Hashed();
+        if (written > before) {
+            // In steps, so that the end of the task is seen soon even while far behind.
+            digest.Advance(manager.LastFilePath(), std::min(written, before + kFollowStep), &stop);
+        }
+        if (digest.Hashed() > before) continue;
+        std::unique_lock lock(end.mutex);
+        end.changed.wait_for(lock, kFollowWait, [&] { return end.ended || stop.load(); });
+    }
+    if (!result.taskComplete) {
+        digest.Reset();  // a failed task's bytes tell nothing about the file that will be there
+        return result;
+    }
+    // The task is over: nothing writes to the file any more; the rest is its tail.
+    result.path = manager.LastFilePath();
+    result.stamp = StampOf(result.path);
+    const int64_t before = digest.Hashed();
+    result.md5 = digest.Finish(result.path, &stop);
+    result.tailBytes = digest.Hashed() - before;
+    if (!result.md5) digest.Reset();
+    return result;
+}
+
+void DownloaderWindow::FinishFollowingPass(const FollowResult& result) {
+    m_passRunning = false;
+    m_passAgain = false;  // this pass saw the end itself
+    if (!result.taskComplete || !result.stamp) {
+        // Nothing to go by: the next pass reads the file as it is, once it can succeed.
+        StartCompletionPass();
+        return;
+    }
+    m_tailBytes = result.tailBytes;
+    Trace("followed\t" + std::to_string(result.tailBytes));
+    FinishPass(result.path, result.md5, *result.stamp);
 }
 
 void DownloaderWindow::ChooseSaveFolder() {
@@ -192,6 +277,7 @@ void DownloaderWindow::RefreshDownloadState() {
 }
 
 void DownloaderWindow::OnTaskEnded() {
+    Trace("ended");
     if (m_complete) return;
     if (m_passRunning) {
         m_passAgain = true;  // the running pass may have read the file before its last bytes
@@ -228,6 +314,7 @@ void DownloaderWindow::FinishPass(const std::string& path, const std::optional<s
         return;
     }
     m_lastMismatch = stamp;
+    Trace("mismatch");
     if (m_passAgain) {
         m_passAgain = false;
         StartCompletionPass();

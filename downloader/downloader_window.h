@@ -3,21 +3,27 @@
 // program's own name, shows name, size and MD5, downloads the file to the proposed path, shows
 // progress and speed every two seconds and recognises the end by the file's MD5.
 //
-// The completion test hashes the file in one streaming pass on a worker, never two at once, and
+// The completion test hashes the file on a worker, never two passes at once. While the download
+// runs, the pass follows the part of the file from byte 0 that the manager reports as written,
+// reading each byte once, so the end of the task leaves only the tail to read and starts the
+// test at once. A failed task drops that digest; afterwards a pass reads the whole file, and
 // only when it can succeed: not while the manager still holds the task with bytes missing, and
-// not again for a file unchanged since it failed the test. The end of the task starts a test at
-// once. The MD5 of the page is compared in either letter case.
+// not again for a file unchanged since it failed the test. The MD5 of the page is compared in
+// either letter case.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
 #include "core/worker_set.h"
+#include "downloader/growing_digest.h"
 #include "transfer/download_manager.h"
 
 class QLabel;
@@ -58,6 +64,8 @@ class DownloaderWindow : public QWidget {
     bool Complete() const { return m_complete; }
     int CompletionCount() const { return m_completions; }
     int PassCount() const { return m_passes; }
+    // Bytes the pass that followed the download read after the task had ended.
+    int64_t TailBytesHashed() const { return m_tailBytes; }
     std::string FileId() const { return m_fileId; }
     std::string DownloadUrl() const { return m_downloadUrl; }
     QTimer* Timer() const { return m_timer; }
@@ -70,8 +78,28 @@ class DownloaderWindow : public QWidget {
         bool operator==(const FileStamp&) const = default;
     };
 
+    // The end of the task as the manager's thread tells it, for the pass that follows it.
+    struct TaskEnd {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool ended = false;
+        bool complete = false;
+    };
+    // What the following pass found: a digest of the whole file, or the task failed.
+    struct FollowResult {
+        bool taskComplete = false;
+        std::string path;
+        std::optional<std::string> md5;
+        std::optional<FileStamp> stamp;
+        int64_t tailBytes = 0;
+    };
+
     static void LoadFileInfo(QPointer<DownloaderWindow> self, std::string fileId);
     void ShowFileInfo(const std::string& page);
+    void StartFollowingPass();
+    static FollowResult FollowDownload(DownloadManager& manager, TaskEnd& end,
+                                       GrowingFileDigest& digest, const std::atomic<bool>& stop);
+    void FinishFollowingPass(const FollowResult& result);
     void OnTaskEnded();
     void StartCompletionPass();
     void FinishPass(const std::string& path, const std::optional<std::string>& md5,
@@ -101,6 +129,10 @@ class DownloaderWindow : public QWidget {
     bool m_passRunning = false;
     bool m_passAgain = false;  // the task ended while a pass ran on older bytes
     std::optional<FileStamp> m_lastMismatch;
+    int64_t m_tailBytes = 0;
+    // Shared with the following pass: only it touches the digest while it runs.
+    std::shared_ptr<TaskEnd> m_taskEnd = std::make_shared<TaskEnd>();
+    std::shared_ptr<GrowingFileDigest> m_digest = std::make_shared<GrowingFileDigest>();
     std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
 
     QLabel* m_nameLabel = nullptr;          // 标签1

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "downloader/file_descriptor.h"
+
 namespace yz {
 namespace {
 
@@ -17,20 +19,6 @@ std::atomic<int64_t> g_bytesRead{0};
 
 struct DigestContextFree {
     void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-
-  private:
-    int m_fd;
 };
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -53,14 +41,18 @@ std::optional<std::string> FileMd5(const std::string& path, const std::atomic<bo
             return std::nullopt;
         }
         if (n == 0) break;
-        g_bytesRead.fetch_add(n);
+        CountBytesReadForDigest(n);
         if (EVP_DigestUpdate(context.get(), block.data(), static_cast<size_t>(n)) != 1) {
             return std::nullopt;
         }
     }
+    return FinalDigestText(context.get());
+}
+
+std::optional<std::string> FinalDigestText(EVP_MD_CTX* context) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return std::nullopt;
+    if (EVP_DigestFinal_ex(context, digest, &length) != 1) return std::nullopt;
     static constexpr char kHex[] = "0123456789abcdef";
     std::string text;
     for (unsigned int i = 0; i < length; ++i) {
@@ -79,5 +71,7 @@ bool SameMd5(std::string_view computed, std::string_view given) {
 }
 
 int64_t BytesReadForDigests() { return g_bytesRead.load(); }
+
+void CountBytesReadForDigest(int64_t bytes) { g_bytesRead.fetch_add(bytes); }
 
 }  // namespace yz

@@ -107,6 +107,9 @@ struct Segment {
     int64_t pos = 0;           // the next byte to receive
     int64_t end = 0;           // one past the last byte to write; a takeover moves it forward
     std::vector<char> buffer;  // bytes [pos - buffer.size(), pos) not yet written
+    // Bytes [start, written) are on disk. Stored with release after the write returned, so a
+    // reader that loads it with acquire finds those bytes in the file.
+    std::atomic<int64_t> written{0};
     int status = 0;
     std::optional<ContentRange> contentRange;
     bool accepted = false;  // the answer is the range asked for
@@ -246,6 +249,8 @@ struct DownloadManager::Fetch {
         const int64_t at = segment.pos - static_cast<int64_t>(segment.buffer.size());
         if (!WriteAt(fd, segment.buffer.data(), segment.buffer.size(), at)) {
             segment.writeFailed = true;
+        } else {
+            segment.written.store(segment.pos, std::memory_order_release);
         }
         segment.buffer.clear();
         return !segment.writeFailed;
@@ -289,9 +294,27 @@ struct DownloadManager::Fetch {
         if (remaining < 2 * kMinTakeoverBytes) return std::nullopt;
         Segment& back = segments.emplace_back();
         back.start = back.pos = largest->pos + remaining / 2;
+        back.written.store(back.start, std::memory_order_relaxed);
         back.end = largest->end;
         largest->end = back.start;
         return PrepareSegment(back);
+    }
+
+    // The length of the part of the file from byte 0 that is on disk. The segments tile the
+    // file (a takeover splits one in two), so the walk goes from each segment's end to the one
+    // that starts there, and stops at the first one not written to its end.
+    int64_t ContiguousBytesWritten() {
+        std::lock_guard lock(mutex);
+        int64_t prefix = 0;
+        for (;;) {
+            const auto next =
+                std::find_if(segments.begin(), segments.end(),
+                             [prefix](const Segment& s) { return s.start == prefix; });
+            if (next == segments.end()) return prefix;
+            const int64_t written = next->written.load(std::memory_order_acquire);
+            if (written < next->end || next->end == kUnknownEnd) return std::max(prefix, written);
+            prefix = next->end;
+        }
     }
 
     // Waits for every connection to end; whether the file is complete.
@@ -344,6 +367,16 @@ int64_t DownloadManager::BytesReceived() const {
 int64_t DownloadManager::BytesReceivedSincePreviousQuery() {
     std::lock_guard lock(m_mutex);
     return m_held ? m_held->sinceQuery.exchange(0) : 0;
+}
+
+int64_t DownloadManager::ContiguousBytesWritten() const {
+    std::shared_ptr<Fetch> fetch;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_held) return 0;
+        fetch = m_held->fetch;
+    }
+    return fetch ? fetch->ContiguousBytesWritten() : 0;
 }
 
 std::string DownloadManager::LastFilePath() const {
@@ -494,6 +527,7 @@ bool DownloadManager::Download(Job& job) {
         for (int i = 0; i < connections; ++i) {
             Segment& segment = fetch->segments.emplace_back();
             segment.start = segment.pos = ranges ? total * i / connections : 0;
+            segment.written.store(segment.start, std::memory_order_relaxed);
             segment.end =
                 ranges ? total * (i + 1) / connections : (total >= 0 ? total : kUnknownEnd);
         }

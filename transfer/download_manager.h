@@ -44,6 +44,12 @@ class DownloadManager {
     // 0 without a task.
     int64_t BytesReceivedSincePreviousQuery();
 
+    // The length of the part of the held task's file, from byte 0, that is complete on disk
+    // (connections finish out of order; this is where the first gap begins). Reading the
+    // file's bytes below it after this call finds them written. It only grows while the task
+    // runs; in the end event of a complete task it is the file's size; 0 without a task.
+    int64_t ContiguousBytesWritten() const;
+
     // Whether the task that ended last delivered the whole file.
     bool LastTaskSucceeded() const { return m_lastSucceeded.load(); }
     // The file the last task wrote to (after a rename on a clash); empty before the first.

@@ -1,13 +1,15 @@
 // The stand-alone downloader end to end, as "下载该文件" starts it, on a 512 MiB file of the
 // local service: from "开始下载" to the closing question, against curl -o of the same address
-// in the same run; the bytes read back for the MD5 per byte of the file; the downloader's peak
-// memory. The downloader's test log (downloader/main.cpp) gives the times and figures. Prints
-// figures; asserts nothing.
+// in the same run, with the time of one MD5 pass alone over the same file and, of the
+// downloader's time, the download and the part of the file left to hash at its end; the bytes
+// read back for the MD5 per byte of the file; the downloader's peak memory. The downloader's test
+// log (downloader/main.cpp) gives the times and figures. Prints figures; asserts nothing.
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +60,21 @@ double CurlSeconds(const std::string& address, const std::string& out) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
+// One MD5 pass over a file by the openssl tool.
+double Md5Seconds(const std::string& path) {
+    const long long start = MonotonicMs();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        freopen("/dev/null", "w", stdout);
+        execlp("openssl", "openssl", "dgst", "-md5", path.c_str(), nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double seconds = (MonotonicMs() - start) / 1000.0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
 }  // namespace
 
 int main() {
@@ -88,16 +105,20 @@ int main() {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     (void)system(("mkdir -p '" + home.Path() + "/Desktop'").c_str());
 
-    double best = 1e30;
-    double bestCurl = 1e30;
+    // Per round: curl, the MD5 alone of curl's file (the floor under any way of confirming the
+    // file by its MD5), the downloader, and of it the download and the part hashed after it.
+    struct Round {
+        double curl = -1, md5 = -1, downloader = -1, download = -1, tail = -1;
+    };
+    std::vector<Round> rounds;
     double readRatio = 0;
     long peakKb = 0;
     bool ok = true;
-    for (int round = 0; round < 2; ++round) {
-        const double curl = CurlSeconds(address, home.Path() + "/curl.bin");
+    for (int round = 0; round < 3; ++round) {
+        Round r;
+        r.curl = CurlSeconds(address, home.Path() + "/curl.bin");
+        r.md5 = Md5Seconds(home.Path() + "/curl.bin");
         std::remove((home.Path() + "/curl.bin").c_str());
-        if (curl < 0) ok = false;
-        bestCurl = std::min(bestCurl, curl < 0 ? 1e30 : curl);
 
         const std::string log = home.Path() + "/steps" + std::to_string(round) + ".log";
         setenv("YANZHOU_DOWNLOADER_TEST_LOG", log.c_str(), 1);
@@ -112,18 +133,23 @@ int main() {
         }
         kill(static_cast<pid_t>(*pid), SIGTERM);
         const auto start = Step(log, "start");
+        const auto ended = Step(log, "ended");
+        const auto followed = Step(log, "followed");
         const auto question = Step(log, "question");
         const auto complete = Step(log, "complete");
         std::remove((home.Path() + "/Desktop/" + id + "_big.bin").c_str());
-        if (start.size() < 2 || question.size() < 4 || complete.size() < 7) {
+        if (r.curl < 0 || start.size() < 2 || question.size() < 4 || complete.size() < 7) {
             ok = false;
             continue;
         }
         // Fields: step, [texts], clock ms, peak kB, bytes read for digests.
-        const double seconds =
-            (std::stoll(question[question.size() - 3]) - std::stoll(start[start.size() - 3])) /
-            1000.0;
-        best = std::min(best, seconds);
+        const auto clock = [](const std::vector<std::string>& step) {
+            return std::stoll(step[step.size() - 3]);
+        };
+        r.downloader = (clock(question) - clock(start)) / 1000.0;
+        if (ended.size() >= 4) r.download = (clock(ended) - clock(start)) / 1000.0;
+        if (followed.size() >= 5) r.tail = std::stod(followed[1]) / static_cast<double>(size);
+        rounds.push_back(r);
         readRatio = std::max(readRatio, std::stod(complete.back()) / static_cast<double>(size));
         peakKb = std::max(peakKb, std::stol(complete[complete.size() - 2]));
         const long long gone = MonotonicMs() + 10000;
@@ -131,10 +157,23 @@ int main() {
             std::this_thread::sleep_for(20ms);
         }
     }
+    std::vector<double> ratios;
+    double best = 1e30, bestCurl = 1e30;
+    for (const Round& r : rounds) {
+        std::printf(
+            "  round: curl -o %.2f s, MD5 alone %.2f s, downloader %.2f s (download %.2f s, "
+            "then %.3f of the file left to hash); ratio %.2f\n",
+            r.curl, r.md5, r.downloader, r.download, r.tail, r.downloader / r.curl);
+        ratios.push_back(r.downloader / r.curl);
+        best = std::min(best, r.downloader);
+        bestCurl = std::min(bestCurl, r.curl);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios.empty() ? -1 : ratios[ratios.size() / 2];
     std::printf(
-        "downloader 512 MiB, start to question: %.2f s%s, curl -o %.2f s; ratio %.2f "
-        "(target <= 1.5)\n",
-        best, ok ? "" : " FAILED", bestCurl, best / bestCurl);
+        "downloader 512 MiB, start to question: best %.2f s%s, curl -o best %.2f s; ratio of "
+        "bests %.2f, median of rounds %.2f (target <= 1.5)\n",
+        best, ok ? "" : " FAILED", bestCurl, best / bestCurl, median);
     std::printf("bytes read for the MD5 / file size: %.3f (target <= 1.0)\n", readRatio);
     std::printf("downloader peak memory: %.1f MB (target < 100 MB)\n", peakKb / 1024.0);
     return 0;

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -115,6 +116,7 @@ TEST_F(DownloaderWindowTest, AServiceFileIsShownDownloadedAndConfirmedOnce) {
     EXPECT_EQ(window->Timer()->interval(), 2000);
     ASSERT_TRUE(test::WaitUntil([&] { return window->Complete(); }, 60000));
     test::RunEventsFor(2500);  // a tick more: nothing may happen twice
+    const int64_t hashed = BytesReadForDigests() - hashedBefore;
 
     EXPECT_EQ(window->CompletionCount(), 1);
     EXPECT_EQ(m_questions, 1);
@@ -124,16 +126,64 @@ TEST_F(DownloaderWindowTest, AServiceFileIsShownDownloadedAndConfirmedOnce) {
     EXPECT_TRUE(Enabled(*window, "按钮3"));
     EXPECT_TRUE(Enabled(*window, "按钮4"));
     EXPECT_EQ(FileMd5(path).value_or(""), md5);
-    // Passes run only once the bytes are in (a second one only when the last bytes landed
-    // while the first was reading): never one per tick.
-    EXPECT_LE(window->PassCount(), 2);
-    EXPECT_LE(BytesReadForDigests() - hashedBefore, 2 * (8 * 1024 * 1024 + 3));
+    // One pass followed the download and read each byte of the file once; most of them while
+    // the bytes were still coming (about five seconds at this rate), not after the end.
+    EXPECT_EQ(window->PassCount(), 1);
+    EXPECT_EQ(hashed, 8 * 1024 * 1024 + 3);
+    EXPECT_LE(window->TailBytesHashed(), (8 * 1024 * 1024 + 3) / 2);
     // Yes opened the file; the folder button opens its folder.
     ASSERT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(m_opened[0], path);
     window->findChild<QPushButton*>(QStringLiteral("按钮4"))->click();
     ASSERT_EQ(m_opened.size(), 2u);
     EXPECT_EQ(m_opened[1], Desktop() + "/");
+}
+
+TEST_F(DownloaderWindowTest, AFailedDownloadIsNotConfirmedButTheRightFileLaterIs) {
+    test::TempFolder data;
+    test::LocalService service({"--data", data.Path(), "--rate-per-connection", "4000000"});
+    ASSERT_TRUE(service.Running());
+    test::ServiceBaseOverride base(service.Base());
+    const int64_t size = 4 * 1024 * 1024;
+    const std::string made =
+        ReadPage(service.Base() + "/_test/make-file?name=cut.bin&size=" + std::to_string(size));
+    const size_t blank = made.find(' ');
+    ASSERT_NE(blank, std::string::npos) << made;
+    const std::string id = made.substr(0, blank);
+    // Every answer of the file breaks off after 1 MiB: the download fails with its first
+    // megabyte followed (and its digest begun) and the rest of the file empty.
+    ASSERT_EQ(ReadPage(service.Base() + "/_test/drop-up?after=1048576&times=1000"), "ok");
+
+    std::vector<std::string> steps;
+    DownloaderWindow::Seams seams;
+    seams.askOpenFile = [this] {
+        ++m_questions;
+        return false;
+    };
+    seams.trace = [&steps](const std::string& line) { steps.push_back(line); };
+    DownloaderWindow window("_" + id + "_.exe", seams);
+    window.show();
+    ASSERT_TRUE(test::WaitUntil([&] { return window.Loaded(); }));
+    window.StartFileDownload();
+    const auto saw = [&steps](const std::string& step) {
+        return std::find(steps.begin(), steps.end(), step) != steps.end();
+    };
+    ASSERT_TRUE(test::WaitUntil([&] { return saw("mismatch"); }, 60000));
+    EXPECT_TRUE(saw("ended"));
+    EXPECT_FALSE(window.Complete());
+    EXPECT_EQ(m_questions, 0);
+    EXPECT_TRUE(window.Timer()->isActive());  // never reported: the ticks go on
+
+    // The right bytes arrive under the path some other way: the next tick confirms them,
+    // from a digest started afresh.
+    ASSERT_EQ(ReadPage(service.Base() + "/_test/drop-up?times=0"), "ok");
+    const std::string bytes = ReadPage(window.DownloadUrl());
+    ASSERT_EQ(static_cast<int64_t>(bytes.size()), size);
+    const std::string path = Caption(window, "编辑框1").toStdString();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    ASSERT_TRUE(test::WaitUntil([&] { return window.Complete(); }, 20000));
+    EXPECT_EQ(m_questions, 1);
+    EXPECT_EQ(window.CompletionCount(), 1);
 }
 
 TEST_F(DownloaderWindowTest, MarkersAndTheDigestInOtherLetterCaseStillComplete) {

@@ -1,6 +1,8 @@
 #include "transfer/download_manager.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -253,6 +255,87 @@ TEST_F(DownloadTest, ConnectionsThatEndEarlyTakeOverAndTheFileStaysWhole) {
         slowStarts += first > 2 * size / 3 ? 1 : 0;
     }
     EXPECT_GE(slowStarts, 1) << ReadFile(log);
+}
+
+// Whoever reads the file below the reported prefix (the downloader's digest does, while the
+// download runs) must find the server's bytes there, never the zeros of the file's creation.
+// Connections after the first are slow, so ranges end out of order and get split by takeovers.
+TEST_F(DownloadTest, TheWrittenPrefixNeverCoversBytesNotYetWritten) {
+    test::RangeServer server(m_served.Path(), {"--rate", "2000000", "--rate-from", "1"});
+    ASSERT_TRUE(server.Running());
+    const struct {
+        int64_t size;
+        int connections;
+    } cases[] = {
+        {1, 1},
+        {300000, 1},
+        {4 * 1024 * 1024 + 7, 1},
+        {1, 3},
+        {300000, 3},
+        {4 * 1024 * 1024 + 7, 3},
+        {300001, 8},
+        {4 * 1024 * 1024 + 7, 8},
+    };
+    DownloadManager manager;
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("size " + std::to_string(c.size) + ", connections " +
+                     std::to_string(c.connections));
+        ASSERT_TRUE(WaitUntilIdle(manager));
+        const std::string name = "p" + std::to_string(++round) + ".bin";
+        // No zero bytes: a prefix over a gap would show as a difference.
+        std::string bytes = test::RandomBytes(static_cast<size_t>(c.size), round);
+        for (char& b : bytes) b = b == 0 ? 1 : b;
+        Serve(name, bytes);
+        TaskParam task = Task(server.Base() + "/" + name);
+        task.Connections = c.connections;
+        task.LocalPath = m_saved.Path() + "/" + name;
+
+        std::atomic<bool> ended{false};
+        std::atomic<int64_t> inEnd{-1};
+        m_events.SetHook([&](const TaskEvent& event) {
+            if (event.code != kEventTaskEnd) return;
+            inEnd = manager.ContiguousBytesWritten();  // still held: the whole file
+            ended = true;
+        });
+        const size_t ends = m_events.Count(kEventTaskEnd);
+        ASSERT_TRUE(manager.AddTask(task));
+        int64_t checked = 0;
+        bool sawPart = false;
+        std::string read;
+        while (m_events.Count(kEventTaskEnd) == ends) {
+            const int64_t prefix = manager.ContiguousBytesWritten();
+            if (prefix < checked) {
+                if (ended) break;  // the task was dropped after its end
+                ADD_FAILURE() << "the prefix went back from " << checked << " to " << prefix;
+                break;
+            }
+            ASSERT_LE(prefix, c.size);
+            sawPart = sawPart || (prefix > 0 && prefix < c.size);
+            if (prefix > checked) {
+                const int fd = ::open(task.LocalPath.c_str(), O_RDONLY | O_CLOEXEC);
+                ASSERT_GE(fd, 0);
+                read.resize(static_cast<size_t>(prefix - checked));
+                const ssize_t n = ::pread(fd, read.data(), read.size(), checked);
+                ::close(fd);
+                ASSERT_EQ(n, static_cast<ssize_t>(read.size()));
+                ASSERT_TRUE(read == bytes.substr(static_cast<size_t>(checked), read.size()))
+                    << "bytes below the prefix " << prefix << " are not the file's, from "
+                    << checked;
+                checked = prefix;
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(m_events.WaitFor(kEventTaskEnd, ends + 1));
+        EXPECT_EQ(m_events.Events().back().a, 1);
+        EXPECT_EQ(inEnd.load(), c.size);
+        EXPECT_TRUE(ReadFile(task.LocalPath) == bytes);
+        // The slow connections take seconds: the prefix is seen in between on the way.
+        if (c.size > 1024 * 1024 && c.connections > 1) EXPECT_TRUE(sawPart);
+        ASSERT_TRUE(WaitUntilIdle(manager));
+        EXPECT_EQ(manager.ContiguousBytesWritten(), 0);
+        m_events.SetHook({});
+    }
 }
 
 TEST_F(DownloadTest, DestroyingStopsARunningDownloadAndLeavesNoThread) {
