@@ -331,7 +331,9 @@ TEST_F(DownloadTest, TheWrittenPrefixNeverCoversBytesNotYetWritten) {
         EXPECT_EQ(inEnd.load(), c.size);
         EXPECT_TRUE(ReadFile(task.LocalPath) == bytes);
         // The slow connections take seconds: the prefix is seen in between on the way.
-        if (c.size > 1024 * 1024 && c.connections > 1) EXPECT_TRUE(sawPart);
+        if (c.size > 1024 * 1024 && c.connections > 1) {
+            EXPECT_TRUE(sawPart);
+        }
         ASSERT_TRUE(WaitUntilIdle(manager));
         EXPECT_EQ(manager.ContiguousBytesWritten(), 0);
         m_events.SetHook({});
