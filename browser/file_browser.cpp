@@ -127,6 +127,9 @@ struct BrowserState {
 
     LoadOrder folderLoads;
     LoadOrder fileLoads;
+    // Cleared when the browser goes (window thread). A load's fill may still be on its way then;
+    // it must touch nothing, the log included, whose owner may be gone by the time it runs.
+    bool browserAlive = true;
     // Taken by a handler whose message box or request lets events run (the menus' deletes,
     // the folder window): another such handler that comes in meanwhile is dropped.
     bool handlerBusy = false;
@@ -153,7 +156,7 @@ void LoadFolders(const std::shared_ptr<BrowserState>& st) {
         ExtractFolderRows(BytesToText(ReadPage(FolderListPageAddress(base, key))), pattern);
 
     Post([st, ticket, rows, base, key, userNo] {
-        if (!st->folderLoads.Claim(ticket)) return;
+        if (!st->browserAlive || !st->folderLoads.Claim(ticket)) return;
         if (st->emptyUploadQueue) st->emptyUploadQueue();
         if (!st->folderList) return;
         if (rows.empty()) {
@@ -178,7 +181,7 @@ void LoadFiles(const std::shared_ptr<BrowserState>& st) {
     const std::vector<ListEntry> rows = ExtractFileRows(page, pattern);
 
     Post([st, ticket, rows, choices] {
-        if (!st->fileLoads.Claim(ticket)) return;
+        if (!st->browserAlive || !st->fileLoads.Claim(ticket)) return;
         if (st->fileList) FillEntries(st->fileList, rows);
         if (st->pageCombo) {
             const QSignalBlocker blocker(st->pageCombo);
@@ -244,7 +247,7 @@ FileBrowser::FileBrowser(Context& context, FileBrowserControls controls, QObject
     }
 }
 
-FileBrowser::~FileBrowser() = default;
+FileBrowser::~FileBrowser() { m_impl->state->browserAlive = false; }
 
 std::string FileBrowser::FolderRowPattern() const {
     return m_impl->state->Store(m_impl->state->folderRowPattern);

@@ -432,9 +432,9 @@ TEST_F(MainWindowTest, TheUploadQueueIsWiredToItsButtonsBarAndMenu) {
     RunEventsFor(50);
     EXPECT_TRUE(button->isEnabled());
     EXPECT_FALSE(window.findChild<QTimer*>(QStringLiteral("上传速度时钟"))->isActive());
-    EXPECT_TRUE(
-        window.findChild<QPlainTextEdit*>(QStringLiteral("日志编辑框"))->toPlainText().isEmpty());
-    EXPECT_TRUE(ServiceRequests(*m_service).empty());
+    EXPECT_EQ(window.findChild<QPlainTextEdit*>(QStringLiteral("日志编辑框"))->toPlainText(),
+              QString());
+    EXPECT_EQ(ServiceRequests(*m_service), std::vector<std::string>{});
 }
 
 }  // namespace
