@@ -118,8 +118,8 @@ MainWindowControls BuildMainWindowControls(QWidget* window) {
     }
     BuildHiddenChildren(window, c);
     // The free band between the tab control (ending at 384) and the window's bottom edge.
-    c.transferStatus = Place<QLabel>(window, "传输状态", {16, 390, 520, 28},
-                                     QStringLiteral("传输空闲"));
+    c.transferStatus =
+        Place<QLabel>(window, "传输状态", {16, 390, 520, 28}, QStringLiteral("传输空闲"));
     c.transferListButton =
         Place<QPushButton>(window, "传输列表按钮", {548, 389, 100, 30}, QStringLiteral("传输列表"));
 

@@ -298,9 +298,8 @@ struct DownloadManager::Fetch {
     // A broken connection of a ranged download, with bytes still to fetch and tries left.
     bool Resumable(const Segment& segment, const TransferResult& result) const {
         return ranges && total >= 0 && !failed && !cancelled && !result.cancelled &&
-               !segment.writeFailed && segment.pos < segment.end &&
-               segment.resumes < kMaxResumes && ConnectionBroke(result.code) &&
-               (segment.accepted || segment.status == 0);
+               !segment.writeFailed && segment.pos < segment.end && segment.resumes < kMaxResumes &&
+               ConnectionBroke(result.code) && (segment.accepted || segment.status == 0);
     }
 
     // An idle connection takes over the back half of the largest range still being fetched.

@@ -119,6 +119,8 @@ void TransferCentre::DropFiles(const QList<QUrl>& urls) {
     Refresh();
 }
 
+TransferListWindow* TransferCentre::TransferList() const { return m_list; }
+
 TransferListWindow* TransferCentre::OpenTransferList() {
     if (!m_list) {
         TransferListActions actions;

@@ -50,7 +50,7 @@ class TransferCentre : public QObject {
     void DropFiles(const QList<QUrl>& urls);
     // The one transfer list, made on first use and shown in front.
     TransferListWindow* OpenTransferList();
-    TransferListWindow* TransferList() const { return m_list; }
+    TransferListWindow* TransferList() const;
     // One round of the timer: the counters into the rows, the strip and the list.
     void Refresh();
     QTimer* Timer() const { return m_timer; }

@@ -49,6 +49,8 @@ int Uploader::ProgressPercent() const {
 
 int64_t Uploader::BytesSent() const { return m_client ? m_client->BytesSent() : 0; }
 
+int Uploader::LastTaskRetries() const { return m_client ? m_client->LastTaskRetries() : 0; }
+
 void Uploader::SetRetryDelays(std::vector<std::chrono::milliseconds> delays) {
     m_client->SetRetryDelays(std::move(delays));
 }

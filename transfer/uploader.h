@@ -52,6 +52,8 @@ class Uploader {
     void SyncHistory() { m_history.SyncQueue(m_queue.Entries()); }
     // Bytes of the file being sent so far (0 while none is).
     int64_t BytesSent() const;
+    // How many times the last file's transfer was tried again.
+    int LastTaskRetries() const;
     // The waits before each new try of a transfer that broke off.
     void SetRetryDelays(std::vector<std::chrono::milliseconds> delays);
     void SetFtpSettings(FtpSettings settings);

@@ -245,6 +245,7 @@ TEST_F(TransferCentreTest, ABrokenTransferIsSentAgainAndRegisteredOnce) {
     for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 31 % 251);
     Drop({MakeFile("big.bin", bytes)});
     ASSERT_TRUE(WaitUntil([&] { return Idle(); }, 60000));
+    EXPECT_EQ(m_uploads->Queue().LastTaskRetries(), 1);  // the server did break the first try
     EXPECT_EQ(Registrations(), 1);
     EXPECT_EQ(Count(m_context.log.Text(), "上传完成！"), 1);
     EXPECT_EQ(Count(m_context.log.Text(), "上传失败"), 0);
