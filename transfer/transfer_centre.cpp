@@ -1,5 +1,6 @@
 #include "transfer/transfer_centre.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -25,36 +26,27 @@ namespace {
 
 constexpr int kRefreshMs = 250;
 
+// Drops anywhere on the target window, children included: the web page and the lists would
+// otherwise take a drop over them for themselves. It watches the application's events and
+// handles those whose widget belongs to the target window.
 class DropFilter : public QObject {
   public:
-    DropFilter(TransferCentre* centre, std::function<bool()> enabled, QObject* parent)
-        : QObject(parent), m_centre(centre), m_enabled(std::move(enabled)) {}
+    DropFilter(QWidget* target, TransferCentre* centre, std::function<bool()> enabled)
+        : QObject(target), m_target(target), m_centre(centre), m_enabled(std::move(enabled)) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::DragEnter:
-            case QEvent::DragMove: {
-                auto* drag = static_cast<QDropEvent*>(event);
-                if (Wanted(drag->mimeData())) {
-                    drag->acceptProposedAction();
-                    return true;
-                }
-                break;
-            }
-            case QEvent::Drop: {
-                auto* drop = static_cast<QDropEvent*>(event);
-                if (Wanted(drop->mimeData())) {
-                    drop->acceptProposedAction();
-                    if (m_centre) m_centre->DropFiles(drop->mimeData()->urls());
-                    return true;
-                }
-                break;
-            }
-            default:
-                break;
+        const QEvent::Type type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
+            return false;
         }
-        return QObject::eventFilter(watched, event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !m_target || widget->window() != m_target) return false;
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!Wanted(drop->mimeData())) return false;
+        drop->acceptProposedAction();
+        if (type == QEvent::Drop && m_centre) m_centre->DropFiles(drop->mimeData()->urls());
+        return true;
     }
 
   private:
@@ -62,6 +54,7 @@ class DropFilter : public QObject {
         return data && data->hasUrls() && m_centre && (!m_enabled || m_enabled());
     }
 
+    QPointer<QWidget> m_target;
     QPointer<TransferCentre> m_centre;
     std::function<bool()> m_enabled;
 };
@@ -211,7 +204,10 @@ void TransferCentre::Refresh() {
 
 void AcceptFileDrops(QWidget* target, TransferCentre* centre, std::function<bool()> enabled) {
     target->setAcceptDrops(true);
-    target->installEventFilter(new DropFilter(centre, std::move(enabled), target));
+    // Goes with the target, which takes it off the application's filters.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->installEventFilter(new DropFilter(target, centre, std::move(enabled)));
+    }
 }
 
 }  // namespace yz

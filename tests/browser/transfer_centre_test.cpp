@@ -108,8 +108,10 @@ class TransferCentreTest : public testing::Test {
         return path;
     }
 
-    // What the window system delivers for a drop of these paths: enter, then drop.
-    void Drop(const std::vector<std::string>& paths) {
+    // What the window system delivers for a drop of these paths: enter, then drop, to the
+    // window itself or to a child of it (the web page, a list).
+    void Drop(const std::vector<std::string>& paths, QWidget* onto = nullptr) {
+        QWidget* target = onto ? onto : &m_dropTarget;
         QMimeData data;
         QList<QUrl> urls;
         for (const std::string& path : paths) {
@@ -118,9 +120,9 @@ class TransferCentreTest : public testing::Test {
         data.setUrls(urls);
         const QPointF at(20, 20);
         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&m_dropTarget, &enter);
+        QApplication::sendEvent(target, &enter);
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&m_dropTarget, &drop);
+        QApplication::sendEvent(target, &drop);
     }
 
     bool Idle() const { return m_button->isEnabled() && m_queue->count() == 0; }
@@ -194,7 +196,7 @@ TEST_F(TransferCentreTest, DroppedFilesGoUpThroughEveryStateAndTheStripFollows) 
     ServiceHook(*m_service, "/_test/hold?path=/tjwj.php");
     const std::string first = MakeFile("报告.pdf", std::string(200000, 'r'));
     const std::string second = MakeFile("b.txt", "second");
-    Drop({first, second});
+    Drop({first, second}, m_status);  // over a child of the window
     EXPECT_TRUE(WaitUntil(
         [&] { return m_status->text().toStdString() == "正在登记 报告.pdf  还剩 1 个文件"; }));
     EXPECT_EQ(ListState("报告.pdf").toStdString(), "登记中");
@@ -277,6 +279,10 @@ TEST_F(TransferCentreTest, FoldersAndDropsBeforeSignInQueueNothing) {
     EXPECT_EQ(m_desktop.MessageTexts(), std::vector<std::string>{"暂不支持上传文件夹，请选择文件"});
     m_signedIn = false;
     Drop({file});
+    // A window of its own (as the sign-in window is) takes no drops for the queue either.
+    QWidget other;
+    m_signedIn = true;
+    Drop({file}, &other);
     QApplication::processEvents();
     EXPECT_EQ(m_queue->count(), 0);
     EXPECT_TRUE(m_uploads->Queue().Queue().Empty());
