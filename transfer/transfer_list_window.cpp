@@ -30,6 +30,13 @@ int PercentOf(const UploadRow& row) {
     return 100;
 }
 
+// Buttons with room around their captions; the style's own padding leaves them cramped.
+QPushButton* Button(const char* caption, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setMinimumWidth(button->sizeHint().width() + 24);
+    return button;
+}
+
 void SetCell(QTableWidget* table, int row, int column, const QString& text) {
     QTableWidgetItem* item = table->item(row, column);
     if (!item) {
@@ -53,9 +60,9 @@ TransferListWindow::TransferListWindow(TransferListActions actions, QWidget* own
 
     auto* top = new QHBoxLayout;
     m_folder = new QLabel(this);
-    m_changeFolder = new QPushButton(QStringLiteral("更改文件夹…"), this);
-    m_add = new QPushButton(QStringLiteral("添加文件…"), this);
-    m_start = new QPushButton(QStringLiteral("开始上传"), this);
+    m_changeFolder = Button("更改文件夹…", this);
+    m_add = Button("添加文件…", this);
+    m_start = Button("开始上传", this);
     top->addWidget(m_folder, 1);
     top->addWidget(m_changeFolder);
     top->addSpacing(16);
@@ -79,9 +86,9 @@ TransferListWindow::TransferListWindow(TransferListActions actions, QWidget* own
     layout->addWidget(m_table, 3);
 
     auto* rowActions = new QHBoxLayout;
-    m_remove = new QPushButton(QStringLiteral("移除"), this);
-    m_retry = new QPushButton(QStringLiteral("重试"), this);
-    m_openFolder = new QPushButton(QStringLiteral("打开所在文件夹"), this);
+    m_remove = Button("移除", this);
+    m_retry = Button("重试", this);
+    m_openFolder = Button("打开所在文件夹", this);
     rowActions->addWidget(new QLabel(QStringLiteral("选中的文件："), this));
     rowActions->addWidget(m_remove);
     rowActions->addWidget(m_retry);
@@ -95,6 +102,8 @@ TransferListWindow::TransferListWindow(TransferListActions actions, QWidget* own
     m_downloadBar = new QProgressBar(download);
     m_downloadBar->setRange(0, 100);
     m_downloadBar->setValue(0);
+    m_downloadBar->setTextVisible(false);
+    m_downloadBar->setEnabled(false);
     downloadLayout->addWidget(m_downloadLabel, 1);
     downloadLayout->addWidget(m_downloadBar, 2);
     layout->addWidget(download);
@@ -161,9 +170,14 @@ void TransferListWindow::Show(const TransferListSnapshot& snapshot) {
                                  QString::number(*snapshot.downloadPercent) +
                                  QStringLiteral("%  ") + Utf8(FormatSpeed(snapshot.downloadSpeed)));
         m_downloadBar->setValue(*snapshot.downloadPercent);
+        m_downloadBar->setTextVisible(true);
+        m_downloadBar->setEnabled(true);
     } else {
+        // An idle bar at "0%" would read as a download that does not move.
         m_downloadLabel->setText(QStringLiteral("没有下载任务"));
         m_downloadBar->setValue(0);
+        m_downloadBar->setTextVisible(false);
+        m_downloadBar->setEnabled(false);
     }
 
     // Follows new lines; what is already there stays, so a selection in it is not lost.
