@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <mutex>
 
@@ -27,6 +28,7 @@
 #include "net/web_request.h"
 #include "tests/browser/browser_fixture.h"
 #include "tests/support/local_ftp.h"
+#include "transfer/download_manager.h"
 #include "transfer/transfer_list_window.h"
 #include "transfer/upload_panel.h"
 #include "transfer/uploader.h"
@@ -43,12 +45,12 @@ class TransferCentreTest : public testing::Test {
 
     // The fixture of the upload queue's window test, with the centre on top. `ftpArgs` go to
     // the FTP server (e.g. --drop-after).
-    void Start(std::vector<std::string> ftpArgs = {}) {
+    void Start(std::vector<std::string> ftpArgs = {}, std::vector<std::string> serviceArgs = {}) {
         ASSERT_TRUE(m_data.isValid());
         m_ftp = std::make_unique<LocalFtpServer>(m_data.path().toStdString(), ftpArgs);
         ASSERT_TRUE(m_ftp->Running());
-        m_service =
-            std::make_unique<LocalService>(std::vector<std::string>{"--data", m_ftp->Root()});
+        serviceArgs.insert(serviceArgs.begin(), {"--data", m_ftp->Root()});
+        m_service = std::make_unique<LocalService>(serviceArgs);
         ASSERT_TRUE(m_service->Running());
         m_base = std::make_unique<ServiceBaseOverride>(m_service->Base());
         const std::vector<std::string> tokens =
@@ -87,6 +89,8 @@ class TransferCentreTest : public testing::Test {
         m_listButton = new QPushButton(&m_dropTarget);
         TransferCentreParts parts;
         parts.uploads = m_uploads.get();
+        parts.downloads = &m_downloads;
+        parts.downloadTotal = [this] { return m_downloadTotal.load(); };
         parts.uploadFolderLabel = m_panel->uploadFolderLabel;
         parts.statusLabel = m_status;
         parts.listButton = m_listButton;
@@ -178,6 +182,8 @@ class TransferCentreTest : public testing::Test {
     QLineEdit* m_user = nullptr;
     QPushButton* m_button = nullptr;
     bool m_signedIn = true;
+    DownloadManager m_downloads;
+    std::atomic<int64_t> m_downloadTotal{0};
     std::mutex m_trailsMutex;
     std::map<uint64_t, Trail> m_trails;
 };
@@ -225,6 +231,16 @@ TEST_F(TransferCentreTest, AFileChangedBeforeItsRegistrationFailsTheCheckAndGoes
     Drop({path});
     m_centre->OpenTransferList();
     ASSERT_TRUE(WaitUntil([&] { return ListState("c.txt") == QStringLiteral("登记中"); }));
+    // A file queued behind it is taken off the list again with "移除".
+    Drop({MakeFile("q.txt", "queued")});
+    TransferListWindow* list = m_centre->TransferList();
+    ASSERT_EQ(ListState("q.txt"), QStringLiteral("排队中"));
+    list->Table()->selectRow(1);
+    EXPECT_FALSE(list->RetryButton()->isEnabled());
+    ASSERT_TRUE(list->RemoveButton()->isEnabled());
+    list->RemoveButton()->click();
+    EXPECT_EQ(ListState("q.txt"), QString());
+    EXPECT_EQ(m_uploads->Queue().Queue().Entries().size(), 1u);
     // Someone else's bytes under that name on the FTP side: the service registers those.
     std::ofstream(m_ftp->Root() + "/web/c.txt", std::ios::binary) << "other bytes";
     ServiceHook(*m_service, "/_test/release?path=/tjwj.php");
@@ -232,13 +248,50 @@ TEST_F(TransferCentreTest, AFileChangedBeforeItsRegistrationFailsTheCheckAndGoes
     EXPECT_EQ(Count(m_context.log.Text(), "上传完成！"), 1);  // the log says what the service said
 
     // "重试" on the row: the file is queued again and now arrives as it is.
-    TransferListWindow* list = m_centre->TransferList();
     list->Table()->selectRow(0);
     EXPECT_FALSE(list->RemoveButton()->isEnabled());
     ASSERT_TRUE(list->RetryButton()->isEnabled());
     list->RetryButton()->click();
     ASSERT_TRUE(WaitUntil([&] { return ListState("c.txt") == QStringLiteral("已校验"); }, 60000));
     EXPECT_EQ(list->Table()->rowCount(), 1);
+    EXPECT_EQ(Count(m_context.log.Text(), "上传完成！"), 2);
+
+    // "打开所在文件夹" on the finished row opens the file's folder.
+    list->Table()->selectRow(0);
+    ASSERT_TRUE(list->OpenFolderButton()->isEnabled());
+    list->OpenFolderButton()->click();
+    EXPECT_EQ(m_desktop.OpenedAddresses(),
+              std::vector<std::string>{
+                  QUrl::fromLocalFile(m_local.path() + "/").toString().toStdString()});
+}
+
+TEST_F(TransferCentreTest, TheDownloadWindowsTaskShowsItsShareAndSpeed) {
+    // Slow enough to be seen while it runs.
+    Start({}, {"--rate-per-connection", "400000"});
+    const std::string answer =
+        ReadPage(m_service->Base() + "/_test/make-file?name=d.bin&size=2000000");
+    const size_t blank = answer.find(' ');
+    ASSERT_NE(blank, std::string::npos) << answer;
+    TaskParam task;
+    task.Address = m_service->Base() + "/up/" + answer.substr(0, blank) + "_d.bin";
+    task.LocalPath = m_local.path().toStdString() + "/";
+    task.Connections = 3;
+    task.OnEvent = [this](int32_t code, int32_t, int64_t value, int32_t, int32_t) {
+        if (code == kEventTotalSize) m_downloadTotal = value;
+        return 0;
+    };
+    m_centre->OpenTransferList();
+    ASSERT_TRUE(m_downloads.AddTask(task));
+    // A share above 0 and a speed once a few ticks have gone by.
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::string line = m_status->text().toStdString();
+        return line.rfind("正在下载 ", 0) == 0 && line.find("/s") != std::string::npos &&
+               line != "正在下载 0%";
+    }));
+    EXPECT_TRUE(
+        m_centre->TransferList()->DownloadLabel()->text().startsWith(QStringLiteral("正在下载：")));
+    EXPECT_TRUE(WaitUntil([&] { return m_status->text() == QStringLiteral("传输空闲"); }, 60000));
+    EXPECT_EQ(m_centre->TransferList()->DownloadLabel()->text(), QStringLiteral("没有下载任务"));
 }
 
 TEST_F(TransferCentreTest, ABrokenTransferIsSentAgainAndRegisteredOnce) {
