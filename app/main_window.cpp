@@ -30,6 +30,7 @@
 #include "core/worker_set.h"
 #include "net/encoding.h"
 #include "net/web_request.h"
+#include "transfer/transfer_centre.h"
 #include "transfer/upload_panel.h"
 #include "transfer/uploader.h"
 #include "ui/entry_list.h"
@@ -48,6 +49,7 @@ struct MainWindow::Impl {
     // The download window's manager; the window (a child) is made on the first "下载列表".
     DownloadManager downloads;
     DownloadWindow* downloadWindow = nullptr;
+    TransferCentre* centre = nullptr;
     std::function<void(int)> tabPageChanged;
     bool started = false;
     bool closingReadSent = false;
@@ -156,6 +158,22 @@ MainWindow::MainWindow(Context& state, QWidget* parent)
     browserControls.referralText = m_impl->account->Controls().referralText;
     m_impl->browser = new FileBrowser(state, browserControls, this);
 
+    TransferCentreParts centreParts;
+    centreParts.uploads = m_impl->uploads;
+    centreParts.downloads = &m_impl->downloads;
+    centreParts.downloadTotal = [this]() -> int64_t {
+        return m_impl->downloadWindow ? m_impl->downloadWindow->TotalSize() : 0;
+    };
+    centreParts.uploadFolderLabel = c.uploadFolderLabel;
+    centreParts.changeUploadFolder = [this] { m_impl->browser->OpenFolderWindow(); };
+    centreParts.statusLabel = c.transferStatus;
+    centreParts.listButton = c.transferListButton;
+    centreParts.owner = this;
+    m_impl->centre = new TransferCentre(state, centreParts, this);
+    // Files dropped anywhere on the window go up; the web page must not take them itself.
+    c.uploadBrowser->setAcceptDrops(false);
+    AcceptFileDrops(this, m_impl->centre, [this] { return m_impl->started; });
+
     ConnectMenus();
     connect(c.tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (m_impl->tabPageChanged) m_impl->tabPageChanged(index);
@@ -175,6 +193,9 @@ MainWindow::~MainWindow() {
     // The account pages' loads reach the file browser; they are waited for first.
     delete m_impl->account;
     m_impl->account = nullptr;
+    // The centre's timer reads the upload queue: it goes first.
+    delete m_impl->centre;
+    m_impl->centre = nullptr;
     // The upload client's thread reaches the file browser; it stops before anything goes.
     delete m_impl->uploads;
     m_impl->uploads = nullptr;

@@ -117,6 +117,11 @@ MainWindowControls BuildMainWindowControls(QWidget* window) {
         AddPage(c.tabs, title);
     }
     BuildHiddenChildren(window, c);
+    // The free band between the tab control (ending at 384) and the window's bottom edge.
+    c.transferStatus =
+        Place<QLabel>(window, "传输状态", {16, 390, 520, 28}, QStringLiteral("传输空闲"));
+    c.transferListButton =
+        Place<QPushButton>(window, "传输列表按钮", {548, 389, 100, 30}, QStringLiteral("传输列表"));
 
     c.pageComboTimer = AddTimer(window, "时钟1", 1000);
     c.idleTimer = AddTimer(window, "时钟2", 1500);

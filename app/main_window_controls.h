@@ -50,6 +50,11 @@ struct MainWindowControls {
     QProgressBar* progress = nullptr;           // 进度条
     QPushButton* downloadListButton = nullptr;  // 按钮16 "下载列表"
 
+    // The status strip below the tab control: what the transfers are doing, and the button
+    // that opens the transfer list.
+    QLabel* transferStatus = nullptr;         // "传输空闲"
+    QPushButton* transferListButton = nullptr;  // "传输列表"
+
     // Timers
     QTimer* pageComboTimer = nullptr;    // 时钟1, 1000 ms
     QTimer* idleTimer = nullptr;         // 时钟2, 1500 ms, no handler

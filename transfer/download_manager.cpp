@@ -25,6 +25,14 @@ constexpr int64_t kMinTakeoverBytes = int64_t{64} << 10;
 constexpr int kMaxConnections = 16;
 constexpr int kMaxNumberedNames = 9999;
 constexpr int64_t kUnknownEnd = std::numeric_limits<int64_t>::max();
+// A connection that breaks off asks again for the rest of its range, this many times.
+constexpr int kMaxResumes = 3;
+
+// Failures of the connection itself, which a new request for the rest may get past.
+bool ConnectionBroke(CURLcode code) {
+    return code == CURLE_PARTIAL_FILE || code == CURLE_RECV_ERROR || code == CURLE_SEND_ERROR ||
+           code == CURLE_GOT_NOTHING || code == CURLE_OPERATION_TIMEDOUT;
+}
 
 class FileDescriptor {
   public:
@@ -116,6 +124,7 @@ struct Segment {
     bool reachedEnd = false;
     bool writeFailed = false;
     bool done = false;
+    int resumes = 0;
 };
 
 }  // namespace
@@ -265,6 +274,19 @@ struct DownloadManager::Fetch {
         std::vector<char>().swap(segment.buffer);
         if (ok && total >= 0 && segment.pos < segment.end) ok = false;  // cut short
         if (ok && total < 0) size = segment.pos;
+        if (!ok && Resumable(segment, result)) {
+            // The rest of this connection's range, from the first byte not yet received.
+            ++segment.resumes;
+            segment.start = segment.pos;
+            segment.status = 0;
+            segment.contentRange.reset();
+            segment.accepted = segment.reachedEnd = segment.done = false;
+            next = PrepareSegment(segment);
+            if (--active == 0) ended.notify_all();
+            lock.unlock();
+            if (next) Launch(std::move(*next));
+            return;
+        }
         if (!ok) {
             if (!failed) {
                 failed = true;
@@ -276,6 +298,13 @@ struct DownloadManager::Fetch {
         if (--active == 0) ended.notify_all();
         lock.unlock();
         if (next) Launch(std::move(*next));
+    }
+
+    // A broken connection of a ranged download, with bytes still to fetch and tries left.
+    bool Resumable(const Segment& segment, const TransferResult& result) const {
+        return ranges && total >= 0 && !failed && !cancelled && !result.cancelled &&
+               !segment.writeFailed && segment.pos < segment.end && segment.resumes < kMaxResumes &&
+               ConnectionBroke(result.code) && (segment.accepted || segment.status == 0);
     }
 
     // An idle connection takes over the back half of the largest range still being fetched.

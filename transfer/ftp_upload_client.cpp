@@ -1,5 +1,6 @@
 #include "transfer/ftp_upload_client.h"
 
+#include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -13,6 +14,36 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+struct DigestFree {
+    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+};
+using Digest = std::unique_ptr<EVP_MD_CTX, DigestFree>;
+
+std::string Hex(const unsigned char* bytes, unsigned int size) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int k = 0; k < size; ++k) {
+        out += digits[bytes[k] >> 4];
+        out += digits[bytes[k] & 15];
+    }
+    return out;
+}
+
+// Failures where the connection broke off: worth another try. A refused log-in, a host that
+// does not answer at all or a refused command ("550") would only fail again.
+bool BrokeOff(CURLcode code) {
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_PARTIAL_FILE:  // the server's "426" after a broken data connection
+        case CURLE_GOT_NOTHING:
+            return true;
+        default:
+            return false;
+    }
+}
 
 void Message(const TaskParam& task, const std::string& text) {
     if (!task.OnMessage) return;
@@ -28,6 +59,7 @@ void Message(const TaskParam& task, const std::string& text) {
 struct FtpUploadClient::Job {
     TaskParam task;
     int32_t number = 0;
+    std::string md5;          // of the bytes sent by the try that succeeded
     TransferHandle transfer;  // set once the transfer runs; under the client's mutex
 };
 
@@ -59,6 +91,21 @@ int32_t FtpUploadClient::Start(const TaskParam& task) {
     return job->number;
 }
 
+std::string FtpUploadClient::LastTaskMd5() const {
+    std::lock_guard lock(m_mutex);
+    return m_lastMd5;
+}
+
+void FtpUploadClient::SetRetryDelays(std::vector<std::chrono::milliseconds> delays) {
+    std::lock_guard lock(m_mutex);
+    m_retryDelays = std::move(delays);
+}
+
+bool FtpUploadClient::WaitBeforeRetry(std::chrono::milliseconds delay) {
+    std::unique_lock lock(m_mutex);
+    return !m_wake.wait_for(lock, delay, [this] { return m_stopping; });
+}
+
 int64_t FtpUploadClient::BytesSent() const {
     std::lock_guard lock(m_mutex);
     if (!m_current || !m_current->transfer) return 0;
@@ -82,6 +129,10 @@ void FtpUploadClient::Work() {
             if (m_stopping) return;  // the owner is going: no event into it
         }
         m_lastSucceeded = ok;
+        {
+            std::lock_guard lock(m_mutex);
+            m_lastMd5 = ok ? job->md5 : std::string();
+        }
         if (job->task.OnEvent) {
             try {
                 job->task.OnEvent(kEventTaskEnd, job->number, sent, ok ? 1 : 0, 0);
@@ -95,6 +146,23 @@ void FtpUploadClient::Work() {
 }
 
 bool FtpUploadClient::Upload(Job& job, int64_t& sent) {
+    std::vector<std::chrono::milliseconds> delays;
+    {
+        std::lock_guard lock(m_mutex);
+        delays = m_retryDelays;
+    }
+    m_lastRetries = 0;
+    for (size_t tries = 0;; ++tries) {
+        bool retry = false;
+        if (Attempt(job, sent, retry)) return true;
+        if (!retry || tries >= delays.size()) return false;
+        Message(job.task, "transfer broke off; trying again from byte 0");
+        if (!WaitBeforeRetry(delays[tries])) return false;
+        m_lastRetries = static_cast<int>(tries) + 1;
+    }
+}
+
+bool FtpUploadClient::Attempt(Job& job, int64_t& sent, bool& retry) {
     const TaskParam& task = job.task;
     const std::optional<FtpTarget> target = ParseFtpAddress(task.Address);
     if (!target) {
@@ -113,10 +181,15 @@ bool FtpUploadClient::Upload(Job& job, int64_t& sent) {
     options.url = FtpUrl(*target);
     options.upload = true;
     options.uploadSize = size;
+    // The MD5 follows the bytes as they are read for sending: one read of the file.
+    Digest digest(EVP_MD_CTX_new());
+    if (!digest || EVP_DigestInit_ex(digest.get(), EVP_md5(), nullptr) != 1) digest.reset();
     std::FILE* const source = file.get();
-    options.source = [source](char* buffer, size_t bytes) -> size_t {
+    EVP_MD_CTX* const md5 = digest.get();
+    options.source = [source, md5](char* buffer, size_t bytes) -> size_t {
         const size_t got = std::fread(buffer, 1, bytes, source);
         if (got == 0 && std::ferror(source)) return CURL_READFUNC_ABORT;
+        if (md5 && got > 0) EVP_DigestUpdate(md5, buffer, got);
         return got;
     };
     options.userName = task.UserName;
@@ -150,8 +223,16 @@ bool FtpUploadClient::Upload(Job& job, int64_t& sent) {
     sent = result.bytesUploaded;
     const bool ok =
         result.code == CURLE_OK && !result.cancelled && (binary ? sent == size : sent >= size);
-    if (!ok) Message(task, result.error);
-    return ok;
+    if (!ok) {
+        Message(task, result.error);
+        retry = !result.cancelled && (BrokeOff(result.code) || result.code == CURLE_OK);
+        return false;
+    }
+    job.md5.clear();
+    unsigned char value[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (md5 && EVP_DigestFinal_ex(md5, value, &length) == 1) job.md5 = Hex(value, length);
+    return true;
 }
 
 }  // namespace yz

@@ -7,12 +7,21 @@
 // as LastTaskSucceeded() inside the event). A new task may be started from inside that event.
 // Tasks handed over while one runs wait their turn. Destroying the client stops a running
 // upload at once; tasks it stops or that never started get no event.
+//
+// A transfer that breaks off (connection lost, time-out) is tried again from byte 0 after each
+// of the retry delays before the task counts as failed; a refused log-in, a server that cannot
+// be reached at all or a local file that cannot be read is not. While sending, the client
+// computes the MD5 of the bytes it reads, so the file is read once.
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "net/transfer_engine.h"
 #include "transfer/task_param.h"
@@ -37,12 +46,23 @@ class FtpUploadClient {
 
     // Whether the task that ended last arrived whole.
     bool LastTaskSucceeded() const { return m_lastSucceeded.load(); }
+    // The MD5 (lower-case hex) of the bytes the last task sent; empty when it failed.
+    std::string LastTaskMd5() const;
+    // How many times the last task was tried again.
+    int LastTaskRetries() const { return m_lastRetries.load(); }
+
+    // The waits before each new try of a broken transfer (default 1 s, 4 s, 16 s).
+    void SetRetryDelays(std::vector<std::chrono::milliseconds> delays);
 
   private:
     struct Job;
     void Work();
     // Runs one upload to its end; false when it failed. `sent` receives the bytes sent.
     bool Upload(Job& job, int64_t& sent);
+    // One try; `retry` tells whether a failure may be tried again.
+    bool Attempt(Job& job, int64_t& sent, bool& retry);
+    // Waits the delay; false when the client is being destroyed meanwhile.
+    bool WaitBeforeRetry(std::chrono::milliseconds delay);
 
     TransferEngine& m_engine;
     mutable std::mutex m_mutex;
@@ -52,6 +72,10 @@ class FtpUploadClient {
     bool m_stopping = false;
     int32_t m_lastTaskNumber = 0;
     std::atomic<bool> m_lastSucceeded{false};
+    std::atomic<int> m_lastRetries{0};
+    std::string m_lastMd5;
+    std::vector<std::chrono::milliseconds> m_retryDelays{
+        std::chrono::seconds(1), std::chrono::seconds(4), std::chrono::seconds(16)};
     std::thread m_worker;
 };
 

@@ -7,6 +7,7 @@
 #include "net/web_request.h"
 #include "transfer/ftp_upload_client.h"
 #include "transfer/task_param.h"
+#include "transfer/upload_check.h"
 #include "transfer/upload_rules.h"
 
 namespace yz {
@@ -46,11 +47,34 @@ int Uploader::ProgressPercent() const {
     return UploadPercent(m_client ? m_client->BytesSent() : 0, m_uploadFileSize.load());
 }
 
+int64_t Uploader::BytesSent() const { return m_client ? m_client->BytesSent() : 0; }
+
+int Uploader::LastTaskRetries() const { return m_client ? m_client->LastTaskRetries() : 0; }
+
+void Uploader::SetRetryDelays(std::vector<std::chrono::milliseconds> delays) {
+    m_client->SetRetryDelays(std::move(delays));
+}
+
 void Uploader::StartUploads() { StartNextUpload(); }
+
+bool Uploader::StartIfIdle() {
+    {
+        std::lock_guard lock(m_runMutex);
+        if (m_busy || m_queue.Empty()) return false;
+        m_busy = true;
+    }
+    StartNextUpload();
+    return true;
+}
 
 void Uploader::StartNextUpload() {
     if (m_closing) return;
-    const std::optional<QueuedFile> file = m_queue.Front();
+    std::optional<QueuedFile> file;
+    {
+        std::lock_guard lock(m_runMutex);
+        file = m_queue.Front();
+        m_busy = file.has_value();
+    }
     if (!file) {
         if (m_view.idle) m_view.idle();
         return;
@@ -80,17 +104,20 @@ void Uploader::StartNextUpload() {
         return OnUploadEvent(sent, code, a);
     };
     m_uploadFileSize = FileSize(file->path);
+    SyncHistory();
+    m_history.SetState(file->id, UploadState::Sending);
     if (m_view.sending) m_view.sending(file->path);
     m_client->Start(task);
 }
 
 int32_t Uploader::OnUploadEvent(const QueuedFile& file, int32_t code, int32_t succeeded) {
     if (code != kEventTaskEnd) return 0;
-    RegisterUploadedFile(file, succeeded == 1);
+    RegisterUploadedFile(file, succeeded == 1, m_client->LastTaskMd5());
     return 0;
 }
 
-void Uploader::RegisterUploadedFile(const QueuedFile& file, bool transferred) {
+void Uploader::RegisterUploadedFile(const QueuedFile& file, bool transferred,
+                                    const std::string& md5) {
     {
         std::lock_guard lock(m_mutex);
         m_lastUploadFolder = FolderOfPath(file.path);
@@ -99,11 +126,12 @@ void Uploader::RegisterUploadedFile(const QueuedFile& file, bool transferred) {
     // or missing file as the user's.
     bool registered = false;
     if (transferred && !m_closing) {
+        m_history.SetState(file.id, UploadState::Registering);
         const SessionState& session = m_context.session;
         const int folder = session.CurrentFolderId();
-        const std::string reply = WebRequestText(
-            RegistrationAddress(ServiceBase(), RegistrationName(file.path, session.SignInSource()),
-                                session.AccountKey(), folder));
+        const std::string name = RegistrationName(file.path, session.SignInSource());
+        const std::string reply =
+            WebRequestText(RegistrationAddress(ServiceBase(), name, session.AccountKey(), folder));
         registered = RegistrationSucceeded(reply);
         if (registered) {
             m_context.log.Append(kUploadDoneLog);
@@ -111,9 +139,22 @@ void Uploader::RegisterUploadedFile(const QueuedFile& file, bool transferred) {
                 m_view.showFolderFirstPage(
                     FolderFirstPageAddress(ServiceBase(), session.UserNo(), folder));
             }
+            m_history.SetState(file.id, UploadState::Done);
+            // What arrived must be what was read: the service's page of the new file names its
+            // MD5. Reading pages only; the service is told nothing.
+            if (!m_closing) {
+                const bool same = CheckUploadedFile(ServiceBase(), session.UserNo(), folder, name,
+                                                    md5) == UploadCheck::Matches;
+                m_history.SetState(file.id,
+                                   same ? UploadState::Verified : UploadState::VerifyFailed);
+            }
         }
     }
-    if (!registered) m_context.log.Append(kUploadFailedLog);
+    if (!registered) {
+        m_context.log.Append(kUploadFailedLog);
+        SyncHistory();
+        m_history.SetState(file.id, UploadState::Failed);
+    }
     m_queue.RemoveId(file.id);
     StartUploads();
 }

@@ -4,12 +4,15 @@
 // on. Qt-free: the window learns of its state through the view's calls, which come from the
 // window thread or the client's thread and must not wait (post them).
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
+#include "transfer/transfer_history.h"
 #include "transfer/upload_queue.h"
 
 namespace yz {
@@ -43,10 +46,25 @@ class Uploader {
     Uploader& operator=(const Uploader&) = delete;
 
     UploadQueue& Queue() { return m_queue; }
+    // The rows of the transfer list: each file's state as the queue works through it.
+    TransferHistory& History() { return m_history; }
+    // Brings the list's rows up to the queue (new entries, entries removed while waiting).
+    void SyncHistory() { m_history.SyncQueue(m_queue.Entries()); }
+    // Bytes of the file being sent so far (0 while none is).
+    int64_t BytesSent() const;
+    // How many times the last file's transfer was tried again.
+    int LastTaskRetries() const;
+    // The waits before each new try of a transfer that broke off.
+    void SetRetryDelays(std::vector<std::chrono::milliseconds> delays);
     void SetFtpSettings(FtpSettings settings);
 
     // The button: sends the first entry, or reports idle with an empty queue.
     void StartUploads();
+    // Starts the queue unless a file is on its way already (dropped files, the transfer
+    // list's button): the entry being sent is never sent twice. True when it started.
+    bool StartIfIdle();
+    // Whether a file is being sent or registered.
+    bool Busy() const { return m_busy.load(); }
     // The bar's timer: per cent of the current file sent.
     int ProgressPercent() const;
     // Where the file dialog starts: the folder of the last registered upload ("" at first).
@@ -57,16 +75,21 @@ class Uploader {
   private:
     void StartNextUpload();
     int32_t OnUploadEvent(const QueuedFile& file, int32_t code, int32_t succeeded);
-    void RegisterUploadedFile(const QueuedFile& file, bool transferred);
+    void RegisterUploadedFile(const QueuedFile& file, bool transferred, const std::string& md5);
 
     Context& m_context;
     UploaderView m_view;
     UploadQueue m_queue;
+    TransferHistory m_history;
     mutable std::mutex m_mutex;
     FtpSettings m_settings;
     std::string m_lastUploadFolder;
     std::atomic<int64_t> m_uploadFileSize{0};
     std::atomic<bool> m_closing{false};
+    // Whether the queue runs; set and cleared with the look at the queue's front, under
+    // m_runMutex, so that a start from the window and the end of the last file never cross.
+    std::mutex m_runMutex;
+    std::atomic<bool> m_busy{false};
     // Declared last: destroyed first, so that its thread never sees the rest gone.
     std::unique_ptr<FtpUploadClient> m_client;
 };

@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -26,6 +28,7 @@
 #include "core/text_stores.h"
 #include "net/encoding.h"
 #include "tests/app/app_fixture.h"
+#include "transfer/transfer_list_window.h"
 
 namespace yz::test {
 namespace {
@@ -435,6 +438,60 @@ TEST_F(MainWindowTest, TheUploadQueueIsWiredToItsButtonsBarAndMenu) {
     EXPECT_EQ(window.findChild<QPlainTextEdit*>(QStringLiteral("日志编辑框"))->toPlainText(),
               QString());
     EXPECT_EQ(ServiceRequests(*m_service), std::vector<std::string>{});
+}
+
+// What the window system delivers when files are dropped on a widget: enter, then drop.
+void DropOn(QWidget* target, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+TEST_F(MainWindowTest, TheTransferStripSitsBelowTheTabsAndDropsWaitForTheSignIn) {
+    MainWindow window(m_state);
+    auto* status = window.findChild<QLabel*>(QStringLiteral("传输状态"));
+    auto* listButton = window.findChild<QPushButton*>(QStringLiteral("传输列表按钮"));
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(listButton, nullptr);
+    EXPECT_EQ(status->text(), QStringLiteral("传输空闲"));
+    EXPECT_EQ(listButton->text(), QStringLiteral("传输列表"));
+    // In the free band: below the tab control (ending at 384), inside the 667 by 424 window.
+    for (QWidget* w : {static_cast<QWidget*>(status), static_cast<QWidget*>(listButton)}) {
+        EXPECT_GE(w->geometry().top(), 384);
+        EXPECT_TRUE(QRect(0, 0, 667, 424).contains(w->geometry())) << w->geometry().bottom();
+        EXPECT_TRUE(w->isVisibleTo(&window));
+    }
+
+    // Before the sign-in a drop does nothing, not even the folder's message.
+    const QUrl folder = QUrl::fromLocalFile(QDir::tempPath());
+    auto* queue = window.findChild<QListWidget*>(QStringLiteral("列表框1"));
+    DropOn(&window, {folder});
+    EXPECT_TRUE(m_desktop.MessageTexts().empty());
+
+    LoginDriver driver("demo", "demo123");
+    ASSERT_TRUE(window.Start());
+    window.show();
+    // A folder dropped on the web page of the upload tab: refused with a message, nothing
+    // queued.
+    DropOn(window.findChild<QWebEngineView*>(QStringLiteral("超文本浏览框1")), {folder});
+    EXPECT_EQ(m_desktop.MessageTexts(), std::vector<std::string>{"暂不支持上传文件夹，请选择文件"});
+    EXPECT_EQ(queue->count(), 0);
+
+    // "传输列表" opens the one transfer list, a window that is not modal.
+    listButton->click();
+    listButton->click();
+    const auto lists = window.findChildren<TransferListWindow*>();
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_TRUE(lists.front()->isVisible());
+    EXPECT_FALSE(lists.front()->isModal());
+    EXPECT_EQ(lists.front()->windowTitle(), QStringLiteral("传输列表"));
+    EXPECT_TRUE(WaitUntil([&] {
+        return lists.front()->LogBox()->toPlainText().contains(QStringLiteral("成功登录软件！"));
+    }));
+    window.close();
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+// Transfers that break off: an FTP upload is tried again from byte 0 and arrives whole, with
+// the MD5 of what was sent; a refused log-in is not tried again; a download connection that
+// breaks off asks for the rest of its range and the file arrives byte for byte.
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "net/web_request.h"
+#include "tests/support/local_ftp.h"
+#include "tests/support/local_service.h"
+#include "tests/support/temp_folder.h"
+#include "tests/transfer/transfer_fixture.h"
+#include "transfer/download_manager.h"
+#include "transfer/ftp_upload_client.h"
+
+namespace yz {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Md5Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+    std::string hex;
+    char two[3];
+    for (unsigned int i = 0; i < length; ++i) {
+        std::snprintf(two, sizeof two, "%02x", digest[i]);
+        hex += two;
+    }
+    return hex;
+}
+
+std::string Pattern(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t k = 0; k < size; ++k) bytes[k] = static_cast<char>((k * 7919 + k / 251) % 256);
+    return bytes;
+}
+
+TaskParam UploadTask(const test::LocalFtpServer& ftp, const std::string& local,
+                     const std::string& name, TaskEventHandler handler) {
+    TaskParam task;
+    task.Kind = kTaskKindFtpUpload;
+    task.Address = ftp.WebAddress(name);
+    task.LocalPath = local;
+    task.UserName = test::kFtpUser;
+    task.Password = test::kFtpPassword;
+    task.TransferType = 1;
+    task.ConnectTimeout = task.SendTimeout = task.ReplyTimeout = 5000;
+    task.SendBlock = 20480;
+    task.OnEvent = std::move(handler);
+    return task;
+}
+
+TEST(FtpRetryTest, ABrokenUploadIsSentAgainFromByteZeroAndArrivesWhole) {
+    test::TempFolder local;
+    test::TempFolder root;
+    test::LocalFtpServer ftp(root.Path(), {"--drop-after", "262144"});
+    ASSERT_TRUE(ftp.Running());
+    const std::string bytes = Pattern(3 * 1024 * 1024 + 11);
+    const std::string path = local.Path() + "/big.bin";
+    ASSERT_TRUE(test::WriteFile(path, bytes));
+
+    test::EventRecorder events;
+    FtpUploadClient client;
+    client.SetRetryDelays({10ms, 10ms, 10ms});
+    client.Start(UploadTask(ftp, path, "big.bin", events.Handler()));
+    ASSERT_TRUE(events.WaitFor(kEventTaskEnd));
+    EXPECT_EQ(events.Count(kEventTaskEnd), 1u);
+    EXPECT_EQ(events.Events().back().a, 1);
+    EXPECT_EQ(client.LastTaskRetries(), 1);
+    EXPECT_EQ(test::ReadFile(root.Path() + "/web/big.bin"), bytes);
+    EXPECT_EQ(client.LastTaskMd5(), Md5Hex(bytes));
+}
+
+TEST(FtpRetryTest, FailuresThatWouldOnlyRepeatAreNotTriedAgain) {
+    test::TempFolder local;
+    test::TempFolder root;
+    test::LocalFtpServer ftp(root.Path());
+    ASSERT_TRUE(ftp.Running());
+    const std::string path = local.Path() + "/f.txt";
+    ASSERT_TRUE(test::WriteFile(path, "data"));
+    struct Case {
+        const char* what;
+        TaskParam task;
+    };
+    test::EventRecorder events;
+    TaskParam refused = UploadTask(ftp, path, "f.txt", events.Handler());
+    refused.Password = "wrong";
+    const Case cases[] = {
+        {"refused log-in", refused},
+        {"missing local file", UploadTask(ftp, local.Path() + "/none", "n.txt", events.Handler())},
+    };
+    FtpUploadClient client;
+    // Long delays: a retry would show as a time-out of the wait below.
+    client.SetRetryDelays({60s, 60s, 60s});
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].what);
+        client.Start(cases[k].task);
+        ASSERT_TRUE(events.WaitFor(kEventTaskEnd, k + 1));
+        EXPECT_EQ(events.Events().back().a, 0);
+        EXPECT_EQ(client.LastTaskRetries(), 0);
+        EXPECT_EQ(client.LastTaskMd5(), "");
+    }
+}
+
+TEST(DownloadResumeTest, ConnectionsThatBreakOffFetchTheRestOfTheirRange) {
+    test::TempFolder data;
+    test::TempFolder saved;
+    test::LocalService service({"--data", data.Path()});
+    ASSERT_TRUE(service.Running());
+    const std::string answer =
+        ReadPage(service.Base() + "/_test/make-file?name=r.bin&size=" + std::to_string(3 << 20));
+    const size_t blank = answer.find(' ');
+    ASSERT_NE(blank, std::string::npos) << answer;
+    // More drops than connections: every connection breaks off once, some twice.
+    ReadPage(service.Base() + "/_test/drop-up?after=100000&times=5");
+
+    test::EventRecorder events;
+    TaskParam task;
+    task.Address = service.Base() + "/up/" + answer.substr(0, blank) + "_r.bin";
+    task.LocalPath = saved.Path() + "/";
+    task.Connections = 3;
+    task.OnEvent = events.Handler();
+    DownloadManager manager;
+    ASSERT_TRUE(manager.AddTask(task));
+    ASSERT_TRUE(events.WaitFor(kEventTaskEnd));
+    EXPECT_EQ(events.Events().back().a, 1);
+    const std::string bytes = test::ReadFile(saved.Path() + "/r.bin");
+    EXPECT_EQ(bytes.size(), size_t{3} << 20);
+    EXPECT_EQ(Md5Hex(bytes), answer.substr(blank + 1, 32));
+}
+
+TEST(DownloadResumeTest, AConnectionThatKeepsBreakingFailsTheTask) {
+    test::TempFolder data;
+    test::TempFolder saved;
+    test::LocalService service({"--data", data.Path()});
+    ASSERT_TRUE(service.Running());
+    const std::string answer =
+        ReadPage(service.Base() + "/_test/make-file?name=k.bin&size=" + std::to_string(1 << 20));
+    const size_t blank = answer.find(' ');
+    ASSERT_NE(blank, std::string::npos) << answer;
+    ReadPage(service.Base() + "/_test/drop-up?after=1000&times=1000");
+
+    test::EventRecorder events;
+    TaskParam task;
+    task.Address = service.Base() + "/up/" + answer.substr(0, blank) + "_k.bin";
+    task.LocalPath = saved.Path() + "/";
+    task.Connections = 1;
+    task.OnEvent = events.Handler();
+    DownloadManager manager;
+    ASSERT_TRUE(manager.AddTask(task));
+    ASSERT_TRUE(events.WaitFor(kEventTaskEnd));
+    EXPECT_EQ(events.Events().back().a, 0);
+}
+
+}  // namespace
+}  // namespace yz
