@@ -150,9 +150,10 @@ TEST_F(DownloaderWindowTest, AFailedDownloadIsNotConfirmedButTheRightFileLaterIs
     const size_t blank = made.find(' ');
     ASSERT_NE(blank, std::string::npos) << made;
     const std::string id = made.substr(0, blank);
-    // Every answer of the file breaks off after 1 MiB: the download fails with its first
-    // megabyte followed (and its digest begun) and the rest of the file empty.
-    ASSERT_EQ(ReadPage(service.Base() + "/_test/drop-up?after=1048576&times=1000"), "ok");
+    // Every answer of the file breaks off after 64 KiB, more often than a connection may resume
+    // its range: the download fails with its first bytes followed (and its digest begun) and
+    // most of the file empty.
+    ASSERT_EQ(ReadPage(service.Base() + "/_test/drop-up?after=65536&times=1000"), "ok");
 
     std::vector<std::string> steps;
     DownloaderWindow::Seams seams;
