@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "downloader/file_descriptor.h"
+#include "net/md5.h"
 
 namespace yz {
 namespace {
@@ -16,10 +17,6 @@ namespace {
 constexpr size_t kReadBlock = size_t{1} << 20;
 
 std::atomic<int64_t> g_bytesRead{0};
-
-struct DigestContextFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -30,8 +27,8 @@ std::optional<std::string> FileMd5(const std::string& path, const std::atomic<bo
     if (file.Get() < 0) return std::nullopt;
     // Read once from start to end: tell the kernel so it reads ahead and drops what was read.
     ::posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    std::unique_ptr<EVP_MD_CTX, DigestContextFree> context(EVP_MD_CTX_new());
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1) return std::nullopt;
+    const Md5Context context = NewMd5Context();
+    if (!context) return std::nullopt;
     std::vector<unsigned char> block(kReadBlock);
     for (;;) {
         if (stop && stop->load()) return std::nullopt;
@@ -49,18 +46,7 @@ std::optional<std::string> FileMd5(const std::string& path, const std::atomic<bo
     return FinalDigestText(context.get());
 }
 
-std::optional<std::string> FinalDigestText(EVP_MD_CTX* context) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context, digest, &length) != 1) return std::nullopt;
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned int i = 0; i < length; ++i) {
-        text += kHex[digest[i] >> 4];
-        text += kHex[digest[i] & 15];
-    }
-    return text;
-}
+std::optional<std::string> FinalDigestText(EVP_MD_CTX* context) { return FinalMd5Hex(context); }
 
 bool SameMd5(std::string_view computed, std::string_view given) {
     if (computed.empty() || computed.size() != given.size()) return false;

@@ -16,10 +16,6 @@ constexpr int64_t kReadBlock = int64_t{1} << 20;
 
 }  // namespace
 
-void GrowingFileDigest::ContextFree::operator()(EVP_MD_CTX* context) const {
-    EVP_MD_CTX_free(context);
-}
-
 GrowingFileDigest::GrowingFileDigest() = default;
 GrowingFileDigest::~GrowingFileDigest() = default;
 
@@ -47,8 +43,8 @@ bool GrowingFileDigest::Follow(const std::string& path, int64_t* size) {
             Reset();
             return false;
         }
-        m_context.reset(EVP_MD_CTX_new());
-        if (!m_context || EVP_DigestInit_ex(m_context.get(), EVP_md5(), nullptr) != 1) {
+        m_context = NewMd5Context();
+        if (!m_context) {
             Reset();
             return false;
         }
@@ -89,7 +85,7 @@ std::optional<std::string> GrowingFileDigest::Finish(const std::string& path,
     int64_t size = 0;
     if (!Follow(path, &size) || !Advance(path, size, stop)) return std::nullopt;
     // The digest of what was read so far, from a copy: the context goes on as it was.
-    std::unique_ptr<EVP_MD_CTX, ContextFree> copy(EVP_MD_CTX_new());
+    const Md5Context copy(EVP_MD_CTX_new());
     if (!copy || EVP_MD_CTX_copy_ex(copy.get(), m_context.get()) != 1) return std::nullopt;
     return FinalDigestText(copy.get());
 }

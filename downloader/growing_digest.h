@@ -16,8 +16,7 @@
 #include <vector>
 
 #include "downloader/file_descriptor.h"
-
-typedef struct evp_md_ctx_st EVP_MD_CTX;
+#include "net/md5.h"
 
 namespace yz {
 
@@ -48,10 +47,7 @@ class GrowingFileDigest {
     // Opens `path` unless it is the file already open; with `size`, the file's length.
     bool Follow(const std::string& path, int64_t* size);
 
-    struct ContextFree {
-        void operator()(EVP_MD_CTX* context) const;
-    };
-    std::unique_ptr<EVP_MD_CTX, ContextFree> m_context;
+    Md5Context m_context;
     FileDescriptor m_file;
     std::string m_path;
     dev_t m_device = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "net/md5.h"
 #include "transfer/ftp_address.h"
 
 namespace yz {
@@ -14,21 +15,6 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-
-struct DigestFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
-using Digest = std::unique_ptr<EVP_MD_CTX, DigestFree>;
-
-std::string Hex(const unsigned char* bytes, unsigned int size) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int k = 0; k < size; ++k) {
-        out += digits[bytes[k] >> 4];
-        out += digits[bytes[k] & 15];
-    }
-    return out;
-}
 
 // Failures where the connection broke off: worth another try. A refused log-in, a host that
 // does not answer at all or a refused command ("550") would only fail again.
@@ -182,8 +168,7 @@ bool FtpUploadClient::Attempt(Job& job, int64_t& sent, bool& retry) {
     options.upload = true;
     options.uploadSize = size;
     // The MD5 follows the bytes as they are read for sending: one read of the file.
-    Digest digest(EVP_MD_CTX_new());
-    if (!digest || EVP_DigestInit_ex(digest.get(), EVP_md5(), nullptr) != 1) digest.reset();
+    const Md5Context digest = NewMd5Context();
     std::FILE* const source = file.get();
     EVP_MD_CTX* const md5 = digest.get();
     options.source = [source, md5](char* buffer, size_t bytes) -> size_t {
@@ -229,9 +214,7 @@ bool FtpUploadClient::Attempt(Job& job, int64_t& sent, bool& retry) {
         return false;
     }
     job.md5.clear();
-    unsigned char value[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (md5 && EVP_DigestFinal_ex(md5, value, &length) == 1) job.md5 = Hex(value, length);
+    if (md5) job.md5 = FinalMd5Hex(md5).value_or(std::string());
     return true;
 }
 

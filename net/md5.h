@@ -1,0 +1,25 @@
+#pragma once
+// The MD5 digest as the client compares it: an OpenSSL context owned by RAII, and the final value
+// as 32 lowercase hexadecimal digits. Used by the upload client (while sending) and the
+// downloader (while and after downloading).
+#include <memory>
+#include <optional>
+#include <string>
+
+typedef struct evp_md_ctx_st EVP_MD_CTX;
+
+namespace yz {
+
+struct Md5ContextFree {
+    void operator()(EVP_MD_CTX* context) const;
+};
+using Md5Context = std::unique_ptr<EVP_MD_CTX, Md5ContextFree>;
+
+// A context ready for updates; empty when OpenSSL cannot make one.
+Md5Context NewMd5Context();
+
+// The digest of what went into `context`, in lowercase hex; nothing when OpenSSL fails. The
+// context is finished by it.
+std::optional<std::string> FinalMd5Hex(EVP_MD_CTX* context);
+
+}  // namespace yz
