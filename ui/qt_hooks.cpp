@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
-#include <QThread>
 #include <QUrl>
 
 #include "core/desktop.h"
@@ -12,38 +11,13 @@
 #include "net/encoding.h"
 #include "net/event_pump.h"
 #include "ui/cookie_bridge.h"
+#include "ui/window_dispatch.h"
 
 namespace yz {
 namespace {
 
-bool OnWindowThread() {
-    const auto* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
 void PumpWindowEvents() {
-    if (OnWindowThread()) QCoreApplication::processEvents();
-}
-
-void PostToWindowThread(std::function<void()> work) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) return;  // the program is ending: nobody is left to write to
-    if (OnWindowThread()) {
-        work();
-        return;
-    }
-    QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
-}
-
-void RunOnWindowThread(const std::function<void()>& work) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) return;
-    if (OnWindowThread()) {
-        work();
-        return;
-    }
-    QMetaObject::invokeMethod(
-        app, [&work] { work(); }, Qt::BlockingQueuedConnection);
+    if (window_dispatch::OnWindowThread()) QCoreApplication::processEvents();
 }
 
 bool PresentMessage(MessageKind kind, const std::string& text, const std::string& title) {
@@ -74,7 +48,7 @@ void LeaveEventLoops() {
 
 void InstallDesktopHooks() {
     SetEventPump(PumpWindowEvents);
-    SetWindowThreadDispatchers({PostToWindowThread, RunOnWindowThread});
+    window_dispatch::Install();
     SetMessagePresenter(PresentMessage);
     SetBrowserOpener(OpenAddress);
     SetBaseProgramEnder(LeaveEventLoops);
