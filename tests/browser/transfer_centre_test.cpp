@@ -26,7 +26,7 @@
 #include "core/context.h"
 #include "net/text.h"
 #include "net/web_request.h"
-#include "tests/browser/browser_fixture.h"
+#include "tests/browser/upload_fixture.h"
 #include "tests/support/local_ftp.h"
 #include "transfer/download_manager.h"
 #include "transfer/transfer_list_window.h"
@@ -39,46 +39,13 @@ namespace {
 using namespace std::chrono_literals;
 using Trail = std::vector<UploadState>;
 
-class TransferCentreTest : public testing::Test {
+class TransferCentreTest : public UploadFixture {
   protected:
-    void SetUp() override {}
-
-    // The fixture of the upload queue's window test, with the centre on top. `ftpArgs` go to
-    // the FTP server (e.g. --drop-after).
+    // The upload queue's fixture with the centre on top. `ftpArgs` go to the FTP server (e.g.
+    // --drop-after).
     void Start(std::vector<std::string> ftpArgs = {}, std::vector<std::string> serviceArgs = {}) {
-        ASSERT_TRUE(m_data.isValid());
-        m_ftp = std::make_unique<LocalFtpServer>(m_data.path().toStdString(), ftpArgs);
-        ASSERT_TRUE(m_ftp->Running());
-        serviceArgs.insert(serviceArgs.begin(), {"--data", m_ftp->Root()});
-        m_service = std::make_unique<LocalService>(serviceArgs);
-        ASSERT_TRUE(m_service->Running());
-        m_base = std::make_unique<ServiceBaseOverride>(m_service->Base());
-        const std::vector<std::string> tokens =
-            SplitText(RemoveCrLf(WebRequestText(m_service->Base() + "/csx.php", "POST", "", "",
-                                                "zh=demo&mm=demo123")),
-                      "x");
-        ASSERT_EQ(tokens.size(), 2u);
-        m_context.session.SetUserNo(tokens[0]);
-        m_context.session.SetAccountKey(tokens[1]);
-        m_context.session.SetCurrentFolderId(14);
-
-        m_panel = std::make_unique<BrowserPanel>(m_context);
-        m_context.log.SetListener({});
-        UploadPanelControls c;
-        c.chooseFilesButton = new QPushButton(&m_panel->window);
-        c.uploadButton = m_button = new QPushButton(&m_panel->window);
-        c.uploadQueue = m_queue = new QListWidget(&m_panel->window);
-        c.uploadPath = new QLineEdit(&m_panel->window);
-        c.ftpHost = new QLineEdit("127.0.0.1:" + QString::number(m_ftp->Port()), &m_panel->window);
-        c.ftpUser = m_user = new QLineEdit(kFtpUser, &m_panel->window);
-        c.ftpPassword = new QLineEdit(kFtpPassword, &m_panel->window);
-        c.progress = new QProgressBar(&m_panel->window);
-        c.uploadSpeedTimer = new QTimer(&m_panel->window);
-        FileBrowser* browser = m_panel->browser.get();
-        m_uploads = std::make_unique<UploadPanel>(m_context, c, [browser](const std::string& a) {
-            browser->SetPageAddress(a);
-            browser->LoadFilePage();
-        });
+        StartUploads(std::move(ftpArgs), std::move(serviceArgs));
+        ASSERT_FALSE(HasFatalFailure());
         m_uploads->Queue().SetRetryDelays({10ms, 10ms, 10ms});
         m_uploads->Queue().History().SetStateListener([this](uint64_t id, UploadState state) {
             std::lock_guard lock(m_trailsMutex);
@@ -101,15 +68,7 @@ class TransferCentreTest : public testing::Test {
 
     void TearDown() override {
         m_centre.reset();
-        m_uploads.reset();
-        m_panel.reset();
-        QDir::setCurrent(m_startFolder);
-    }
-
-    std::string MakeFile(const std::string& name, const std::string& bytes) {
-        const std::string path = m_local.path().toStdString() + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        UploadFixture::TearDown();
     }
 
     // What the window system delivers for a drop of these paths: enter, then drop, to the
@@ -164,23 +123,11 @@ class TransferCentreTest : public testing::Test {
         return n;
     }
 
-    QString m_startFolder = QDir::currentPath();
-    QTemporaryDir m_data;
-    QTemporaryDir m_local;
-    std::unique_ptr<LocalFtpServer> m_ftp;
-    std::unique_ptr<LocalService> m_service;
-    std::unique_ptr<ServiceBaseOverride> m_base;
-    Context m_context;
     DesktopRecorder m_desktop;
-    std::unique_ptr<BrowserPanel> m_panel;
-    std::unique_ptr<UploadPanel> m_uploads;
     QWidget m_dropTarget;
     QLabel* m_status = nullptr;
     QPushButton* m_listButton = nullptr;
     std::unique_ptr<TransferCentre> m_centre;
-    QListWidget* m_queue = nullptr;
-    QLineEdit* m_user = nullptr;
-    QPushButton* m_button = nullptr;
     bool m_signedIn = true;
     DownloadManager m_downloads;
     std::atomic<int64_t> m_downloadTotal{0};

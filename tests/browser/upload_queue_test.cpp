@@ -20,7 +20,7 @@
 #include "net/text.h"
 #include "net/web_request.h"
 #include "service/wire.h"
-#include "tests/browser/browser_fixture.h"
+#include "tests/browser/upload_fixture.h"
 #include "tests/support/local_ftp.h"
 #include "transfer/upload_panel.h"
 #include "transfer/upload_rules.h"
@@ -30,57 +30,9 @@
 namespace yz::test {
 namespace {
 
-class UploadQueueTest : public testing::Test {
+class UploadQueueTest : public UploadFixture {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_data.isValid());
-        m_ftp = std::make_unique<LocalFtpServer>(m_data.path().toStdString());
-        ASSERT_TRUE(m_ftp->Running());
-        m_service =
-            std::make_unique<LocalService>(std::vector<std::string>{"--data", m_ftp->Root()});
-        ASSERT_TRUE(m_service->Running());
-        m_base = std::make_unique<ServiceBaseOverride>(m_service->Base());
-        const std::vector<std::string> tokens =
-            SplitText(RemoveCrLf(WebRequestText(m_service->Base() + "/csx.php", "POST", "", "",
-                                                "zh=demo&mm=demo123")),
-                      "x");
-        ASSERT_EQ(tokens.size(), 2u);
-        m_context.session.SetUserNo(tokens[0]);
-        m_context.session.SetAccountKey(tokens[1]);
-        m_context.session.SetCurrentFolderId(14);  // "Software", empty at the start
-
-        m_panel = std::make_unique<BrowserPanel>(m_context);
-        m_context.log.SetListener({});
-        UploadPanelControls c;
-        c.chooseFilesButton = new QPushButton(&m_panel->window);
-        c.uploadButton = new QPushButton(&m_panel->window);
-        c.uploadQueue = m_queue = new QListWidget(&m_panel->window);
-        c.uploadPath = new QLineEdit(&m_panel->window);
-        c.ftpHost = new QLineEdit("127.0.0.1:" + QString::number(m_ftp->Port()), &m_panel->window);
-        c.ftpUser = m_user = new QLineEdit(kFtpUser, &m_panel->window);
-        c.ftpPassword = new QLineEdit(kFtpPassword, &m_panel->window);
-        c.progress = m_bar = new QProgressBar(&m_panel->window);
-        c.uploadSpeedTimer = m_timer = new QTimer(&m_panel->window);
-        m_button = c.uploadButton;
-        FileBrowser* browser = m_panel->browser.get();
-        m_uploads = std::make_unique<UploadPanel>(m_context, c, [browser](const std::string& a) {
-            browser->SetPageAddress(a);
-            browser->LoadFilePage();
-        });
-    }
-
-    void TearDown() override {
-        m_uploads.reset();
-        m_panel.reset();
-        // Choosing files moves the process into their folder, which goes with the test.
-        QDir::setCurrent(m_startFolder);
-    }
-
-    std::string MakeFile(const std::string& name, const std::string& bytes) {
-        const std::string path = m_local.path().toStdString() + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
+    void SetUp() override { StartUploads(); }
 
     void Choose(const std::vector<std::string>& paths) {
         m_uploads->SetFileChooser(
@@ -134,21 +86,6 @@ class UploadQueueTest : public testing::Test {
             .toHex()
             .toStdString();
     }
-
-    QString m_startFolder = QDir::currentPath();
-    QTemporaryDir m_data;
-    QTemporaryDir m_local;
-    std::unique_ptr<LocalFtpServer> m_ftp;
-    std::unique_ptr<LocalService> m_service;
-    std::unique_ptr<ServiceBaseOverride> m_base;
-    Context m_context;
-    std::unique_ptr<BrowserPanel> m_panel;
-    std::unique_ptr<UploadPanel> m_uploads;
-    QListWidget* m_queue = nullptr;
-    QLineEdit* m_user = nullptr;
-    QProgressBar* m_bar = nullptr;
-    QTimer* m_timer = nullptr;
-    QPushButton* m_button = nullptr;
 };
 
 TEST_F(UploadQueueTest, ThreeFilesGoUpInOrderAreRegisteredAndKeepTheirBytes) {
