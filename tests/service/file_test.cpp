@@ -1,12 +1,12 @@
 // The file list pages through the client's row cut, a file's page and download, file delete.
 #include <gmock/gmock.h>
 
-#include <QCryptographicHash>
 
 #include "net/encoding.h"
 #include "net/text.h"
 #include "net/web_request.h"
 #include "tests/service/service_fixture.h"
+#include "tests/support/md5_hex.h"
 
 namespace yz::test {
 namespace {
@@ -14,12 +14,6 @@ namespace {
 using FileTest = ServiceTest;
 
 // Worked out apart from the service's own digest code, so that a fault there shows.
-std::string Md5Hex(const std::string& bytes) {
-    return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Md5)
-        .toHex()
-        .toStdString();
-}
-
 TEST_F(FileTest, PagesCountAndCutRows) {
     struct Case {
         std::string query;

@@ -2,7 +2,6 @@
 // its page gives its real MD5 and its download gives its bytes.
 #include <gmock/gmock.h>
 
-#include <QCryptographicHash>
 #include <filesystem>
 #include <fstream>
 
@@ -12,16 +11,11 @@
 #include "tests/service/service_fixture.h"
 #include "tests/support/ftp_upload.h"
 #include "tests/support/local_ftp.h"
+#include "tests/support/md5_hex.h"
 #include "tests/support/temp_folder.h"
 
 namespace yz::test {
 namespace {
-
-std::string Md5Hex(const std::string& bytes) {
-    return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Md5)
-        .toHex()
-        .toStdString();
-}
 
 std::string Pattern(size_t size, int salt) {
     std::string out(size, '\0');

@@ -1,31 +1,18 @@
 // Downloads from the service's "/up/" as the stand-alone downloader and the download window
 // make them: the file's MD5 on the service's page must be the MD5 of what lands on disk.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <cstdio>
 
 #include "net/web_request.h"
 #include "tests/support/local_service.h"
+#include "tests/support/md5_hex.h"
 #include "tests/support/temp_folder.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/download_manager.h"
 
 namespace yz {
 namespace {
-
-std::string Md5Hex(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
-    std::string hex;
-    char two[3];
-    for (unsigned int i = 0; i < length; ++i) {
-        std::snprintf(two, sizeof two, "%02x", digest[i]);
-        hex += two;
-    }
-    return hex;
-}
 
 TEST(ServiceDownloadTest, FilesOfTheServiceArriveWithTheirMd5WithAndWithoutRanges) {
     for (const bool ranges : {true, false}) {
@@ -56,7 +43,7 @@ TEST(ServiceDownloadTest, FilesOfTheServiceArriveWithTheirMd5WithAndWithoutRange
             // The name is the one the service gives in Content-Disposition.
             const std::string bytes = test::ReadFile(saved.Path() + "/" + name);
             EXPECT_EQ(bytes.size(), size);
-            EXPECT_EQ(Md5Hex(bytes), answer.substr(blank + 1, 32));
+            EXPECT_EQ(test::Md5Hex(bytes), answer.substr(blank + 1, 32));
         }
     }
 }

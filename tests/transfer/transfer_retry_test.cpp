@@ -2,7 +2,6 @@
 // the MD5 of what was sent; a refused log-in is not tried again; a download connection that
 // breaks off asks for the rest of its range and the file arrives byte for byte.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <chrono>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include "net/web_request.h"
 #include "tests/support/local_ftp.h"
 #include "tests/support/local_service.h"
+#include "tests/support/md5_hex.h"
 #include "tests/support/temp_folder.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/download_manager.h"
@@ -19,19 +19,6 @@ namespace yz {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string Md5Hex(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
-    std::string hex;
-    char two[3];
-    for (unsigned int i = 0; i < length; ++i) {
-        std::snprintf(two, sizeof two, "%02x", digest[i]);
-        hex += two;
-    }
-    return hex;
-}
 
 std::string Pattern(size_t size) {
     std::string bytes(size, '\0');
@@ -72,7 +59,7 @@ TEST(FtpRetryTest, ABrokenUploadIsSentAgainFromByteZeroAndArrivesWhole) {
     EXPECT_EQ(events.Events().back().a, 1);
     EXPECT_EQ(client.LastTaskRetries(), 1);
     EXPECT_EQ(test::ReadFile(root.Path() + "/web/big.bin"), bytes);
-    EXPECT_EQ(client.LastTaskMd5(), Md5Hex(bytes));
+    EXPECT_EQ(client.LastTaskMd5(), test::Md5Hex(bytes));
 }
 
 TEST(FtpRetryTest, FailuresThatWouldOnlyRepeatAreNotTriedAgain) {
@@ -130,7 +117,7 @@ TEST(DownloadResumeTest, ConnectionsThatBreakOffFetchTheRestOfTheirRange) {
     EXPECT_EQ(events.Events().back().a, 1);
     const std::string bytes = test::ReadFile(saved.Path() + "/r.bin");
     EXPECT_EQ(bytes.size(), size_t{3} << 20);
-    EXPECT_EQ(Md5Hex(bytes), answer.substr(blank + 1, 32));
+    EXPECT_EQ(test::Md5Hex(bytes), answer.substr(blank + 1, 32));
 }
 
 TEST(DownloadResumeTest, AConnectionThatKeepsBreakingFailsTheTask) {
