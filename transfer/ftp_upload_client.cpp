@@ -168,7 +168,7 @@ bool FtpUploadClient::Attempt(Job& job, int64_t& sent, bool& retry) {
     options.upload = true;
     options.uploadSize = size;
     // The MD5 follows the bytes as they are read for sending: one read of the file.
-    const Md5Context digest = NewMd5Context();
+    const Md5Context digest = m_hashSentBytes ? NewMd5Context() : Md5Context();
     std::FILE* const source = file.get();
     EVP_MD_CTX* const md5 = digest.get();
     options.source = [source, md5](char* buffer, size_t bytes) -> size_t {

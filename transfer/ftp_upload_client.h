@@ -10,8 +10,9 @@
 //
 // A transfer that breaks off (connection lost, time-out) is tried again from byte 0 after each
 // of the retry delays before the task counts as failed; a refused log-in, a server that cannot
-// be reached at all or a local file that cannot be read is not. While sending, the client
-// computes the MD5 of the bytes it reads, so the file is read once.
+// be reached at all or a local file that cannot be read is not. When asked to, the client
+// computes the MD5 of the bytes as it reads them for sending, so a check of the upload need not
+// read the file again.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -46,7 +47,11 @@ class FtpUploadClient {
 
     // Whether the task that ended last arrived whole.
     bool LastTaskSucceeded() const { return m_lastSucceeded.load(); }
-    // The MD5 (lower-case hex) of the bytes the last task sent; empty when it failed.
+    // Whether later tasks compute the MD5 of the bytes they send (off by default: hashing
+    // costs about as much CPU as the transfer itself on loopback).
+    void SetHashSentBytes(bool on) { m_hashSentBytes = on; }
+    // The MD5 (lower-case hex) of the bytes the last task sent; empty when it failed or when
+    // hashing was off.
     std::string LastTaskMd5() const;
     // How many times the last task was tried again.
     int LastTaskRetries() const { return m_lastRetries.load(); }
@@ -73,6 +78,7 @@ class FtpUploadClient {
     int32_t m_lastTaskNumber = 0;
     std::atomic<bool> m_lastSucceeded{false};
     std::atomic<int> m_lastRetries{0};
+    std::atomic<bool> m_hashSentBytes{false};
     std::string m_lastMd5;
     std::vector<std::chrono::milliseconds> m_retryDelays{
         std::chrono::seconds(1), std::chrono::seconds(4), std::chrono::seconds(16)};

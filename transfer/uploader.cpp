@@ -26,7 +26,10 @@ int64_t FileSize(const std::string& path) {
 }  // namespace
 
 Uploader::Uploader(Context& context, UploaderView view)
-    : m_context(context), m_view(std::move(view)), m_client(std::make_unique<FtpUploadClient>()) {}
+    : m_context(context), m_view(std::move(view)), m_client(std::make_unique<FtpUploadClient>()) {
+    // Each upload is checked against the service's MD5 once it is registered.
+    m_client->SetHashSentBytes(true);
+}
 
 Uploader::~Uploader() {
     m_closing = true;

@@ -6,6 +6,7 @@
 
 #include "tests/support/capture_server.h"
 #include "tests/support/local_ftp.h"
+#include "tests/support/md5_hex.h"
 #include "tests/support/temp_folder.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/ftp_upload_client.h"
@@ -79,6 +80,9 @@ TEST_F(FtpUploadTest, FilesArriveByteForByteUnderTheNameOfTheAddress) {
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
+        // Hashing is asked for every other task; a task without it reports no MD5.
+        const bool hashed = i % 2 == 0;
+        client.SetHashSentBytes(hashed);
         const int32_t number =
             client.Start(Task(Local("src" + std::to_string(i), c.bytes), c.name));
         ASSERT_GT(number, 0);
@@ -90,6 +94,7 @@ TEST_F(FtpUploadTest, FilesArriveByteForByteUnderTheNameOfTheAddress) {
         EXPECT_EQ(end.value, static_cast<int64_t>(c.bytes.size()));
         ASSERT_TRUE(ArrivedExists(c.name));
         EXPECT_TRUE(Arrived(c.name) == c.bytes);
+        EXPECT_EQ(client.LastTaskMd5(), hashed ? test::Md5Hex(c.bytes) : "");
     }
     EXPECT_EQ(m_events.Count(kEventTaskEnd), cases.size());
 }

@@ -53,6 +53,7 @@ TEST(FtpRetryTest, ABrokenUploadIsSentAgainFromByteZeroAndArrivesWhole) {
     test::EventRecorder events;
     FtpUploadClient client;
     client.SetRetryDelays({10ms, 10ms, 10ms});
+    client.SetHashSentBytes(true);
     client.Start(UploadTask(ftp, path, "big.bin", events.Handler()));
     ASSERT_TRUE(events.WaitFor(kEventTaskEnd));
     EXPECT_EQ(events.Count(kEventTaskEnd), 1u);
