@@ -20,6 +20,7 @@
 #include "core/window_thread.h"
 #include "downloader/download_figures.h"
 #include "downloader/file_digest.h"
+#include "net/md5.h"
 #include "downloader/file_page.h"
 #include "net/encoding.h"
 #include "net/text.h"

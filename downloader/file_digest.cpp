@@ -18,8 +18,6 @@ constexpr size_t kReadBlock = size_t{1} << 20;
 
 std::atomic<int64_t> g_bytesRead{0};
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 std::optional<std::string> FileMd5(const std::string& path, const std::atomic<bool>* stop) {
@@ -43,17 +41,7 @@ std::optional<std::string> FileMd5(const std::string& path, const std::atomic<bo
             return std::nullopt;
         }
     }
-    return FinalDigestText(context.get());
-}
-
-std::optional<std::string> FinalDigestText(EVP_MD_CTX* context) { return FinalMd5Hex(context); }
-
-bool SameMd5(std::string_view computed, std::string_view given) {
-    if (computed.empty() || computed.size() != given.size()) return false;
-    for (size_t i = 0; i < computed.size(); ++i) {
-        if (LowerAscii(computed[i]) != LowerAscii(given[i])) return false;
-    }
-    return true;
+    return FinalMd5Hex(context.get());
 }
 
 int64_t BytesReadForDigests() { return g_bytesRead.load(); }

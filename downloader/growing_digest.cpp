@@ -87,7 +87,7 @@ std::optional<std::string> GrowingFileDigest::Finish(const std::string& path,
     // The digest of what was read so far, from a copy: the context goes on as it was.
     const Md5Context copy(EVP_MD_CTX_new());
     if (!copy || EVP_MD_CTX_copy_ex(copy.get(), m_context.get()) != 1) return std::nullopt;
-    return FinalDigestText(copy.get());
+    return FinalMd5Hex(copy.get());
 }
 
 }  // namespace yz

@@ -25,4 +25,15 @@ std::optional<std::string> FinalMd5Hex(EVP_MD_CTX* context) {
     return text;
 }
 
+bool SameMd5(std::string_view computed, std::string_view given) {
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    if (computed.empty() || computed.size() != given.size()) return false;
+    for (size_t i = 0; i < computed.size(); ++i) {
+        if (lower(computed[i]) != lower(given[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace yz

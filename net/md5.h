@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 typedef struct evp_md_ctx_st EVP_MD_CTX;
 
@@ -21,5 +22,9 @@ Md5Context NewMd5Context();
 // The digest of what went into `context`, in lowercase hex; nothing when OpenSSL fails. The
 // context is finished by it.
 std::optional<std::string> FinalMd5Hex(EVP_MD_CTX* context);
+
+// Whether a computed digest is the one a page gives, in either letter case; an empty digest
+// matches nothing.
+bool SameMd5(std::string_view computed, std::string_view given);
 
 }  // namespace yz

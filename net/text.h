@@ -31,6 +31,9 @@ std::string RemoveCrLf(std::string_view text);
 // clamped to the 32-bit range.
 int LeadingInteger(std::string_view text);
 
+// `&`, `<`, `>` and `"` as HTML entities, every other byte as it is.
+std::string HtmlEscape(std::string_view text);
+
 // Replace every occurrence (at character boundaries) of `what` with `with`.
 std::string ReplaceText(std::string_view text, std::string_view what, std::string_view with);
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "net/text.h"  // HtmlEscape, which the client's upload check uses too
+
 namespace yz::service {
 
 class RawFields {
@@ -36,8 +38,5 @@ std::string EscapeBytes(std::string_view bytes);
 
 // Whether the bytes are well-formed UTF-8 (ASCII included).
 bool IsUtf8(std::string_view bytes);
-
-// Text for HTML: & < > " as entities.
-std::string HtmlEscape(std::string_view text);
 
 }  // namespace yz::service

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "net/encoding.h"
+#include "net/md5.h"
 #include "net/regex_scan.h"
 #include "net/text.h"
 #include "net/web_request.h"
@@ -11,29 +12,6 @@
 
 namespace yz {
 namespace {
-
-std::string HtmlEscaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -49,7 +27,7 @@ int FindFileIdByName(const std::string& listingPage, const std::string& name) {
     // The file list's own row pattern (GBK): name between `5px;">` and the first "&nbsp;".
     static const std::string pattern =
         Gbk("<div style=\"float:left;\">.*?&nbsp;.*?&nbsp.*?&nbsp;下载量：.*?");
-    const std::string escaped = HtmlEscaped(name);
+    const std::string escaped = HtmlEscape(name);
     int newest = 0;
     for (const std::string& row : AllMatches(listingPage, pattern)) {
         const std::string shown = TextBetween(row, "5px;\">", "&nbsp;");
@@ -75,7 +53,7 @@ UploadCheck CheckUploadedFile(const std::string& serviceBase, const std::string&
         FindFileIdByName(ReadPage(FolderFirstPageAddress(serviceBase, userNo, folderId)), name);
     if (id <= 0) return UploadCheck::Differs;
     const std::string page = ReadPage(serviceBase + "/ym.php?pid=" + std::to_string(id));
-    return Md5OnFilePage(page) == Lower(localMd5) ? UploadCheck::Matches : UploadCheck::Differs;
+    return SameMd5(localMd5, Md5OnFilePage(page)) ? UploadCheck::Matches : UploadCheck::Differs;
 }
 
 }  // namespace yz

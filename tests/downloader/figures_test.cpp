@@ -7,6 +7,7 @@
 
 #include "downloader/download_figures.h"
 #include "downloader/file_digest.h"
+#include "net/md5.h"
 #include "downloader/file_page.h"
 #include "net/encoding.h"
 #include "tests/support/temp_folder.h"
