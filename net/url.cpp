@@ -28,6 +28,11 @@ std::string LowerAscii(std::string_view text) {
     return out;
 }
 
+bool IsUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
 }  // namespace
 
 std::string UrlHost(std::string_view address, bool keepPort) {
@@ -59,6 +64,23 @@ std::string UrlPath(std::string_view address) {
     const int slash = FindText(address, "/", host);
     if (slash == -1) return "/";
     return std::string(address.substr(slash - 1));
+}
+
+std::string PercentEncodeBytes(std::string_view bytes, bool keepSlash) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size() * 3);
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (IsUnreserved(c) || (keepSlash && c == '/')) {
+            out += byte;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    }
+    return out;
 }
 
 }  // namespace yz

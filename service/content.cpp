@@ -9,14 +9,12 @@
 #include <cstring>
 #include <vector>
 
+#include "net/md5.h"
+
 namespace yz::service {
 namespace {
 
 constexpr size_t kBlock = 256 * 1024;
-
-struct DigestDeleter {
-    void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
-};
 
 struct FdCloser {
     int fd;
@@ -92,26 +90,17 @@ size_t ContentReader::ReadAt(int64_t offset, char* out, size_t n) {
 std::string Md5Of(const Content& content) {
     ContentReader reader(content);
     if (!reader.Ok()) return {};
-    std::unique_ptr<EVP_MD_CTX, DigestDeleter> ctx(EVP_MD_CTX_new());
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) return {};
+    const Md5Context context = NewMd5Context();
+    if (!context) return {};
     std::vector<char> block(kBlock);
     int64_t offset = 0;
     while (offset < content.Size()) {
         const size_t got = reader.ReadAt(offset, block.data(), block.size());
         if (got == 0) return {};  // shorter than recorded: the digest would be wrong
-        EVP_DigestUpdate(ctx.get(), block.data(), got);
+        EVP_DigestUpdate(context.get(), block.data(), got);
         offset += static_cast<int64_t>(got);
     }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) return {};
-    std::string out;
-    char hex[3];
-    for (unsigned int i = 0; i < length; ++i) {
-        std::snprintf(hex, sizeof hex, "%02x", digest[i]);
-        out += hex;
-    }
-    return out;
+    return FinalMd5Hex(context.get()).value_or(std::string());
 }
 
 bool WriteGeneratedFile(const std::string& path, int64_t size, uint64_t seed) {

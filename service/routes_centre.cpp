@@ -19,7 +19,7 @@ void SendUtf8Page(httplib::Response& res, const std::string& html) {
 // A form body arrives as UTF-8; a client that sent GBK still gets its text kept readable.
 std::string FieldText(const RawFields& form, const char* name) {
     const std::string raw = form.Get(name);
-    return IsUtf8(raw) ? raw : GbkToUtf8(raw);
+    return AsUtf8(raw);
 }
 
 // A "/get/" page for the account of the key, or the sign-in-again page.

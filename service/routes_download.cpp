@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "net/url.h"
 #include "service/content.h"
 #include "service/service.h"
 #include "service/wire.h"
@@ -36,19 +37,7 @@ std::optional<ByteRange> Resolve(const httplib::Range& asked, int64_t size) {
 
 // "attachment; filename*=UTF-8''<percent-encoded name>": the header stays ASCII.
 std::string Disposition(const std::string& utf8Name) {
-    std::string out = "attachment; filename*=UTF-8''";
-    for (unsigned char c : utf8Name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
-    }
-    return out;
+    return "attachment; filename*=UTF-8''" + PercentEncodeBytes(utf8Name);
 }
 
 // State of one answer's body: the reader, how far it got, and its limits.

@@ -105,7 +105,7 @@ void InstallFileRoutes(httplib::Server& server, Service& service) {
         if (error) return SendBytes(res, "0");
         const Content content = Content::OnDisk(kept, size);
         std::string md5 = Md5Of(content);  // may take a while: outside the lock
-        const std::string name = IsUtf8(raw) ? raw : GbkToUtf8(raw);
+        const std::string name = AsUtf8(raw);
         auto lock = service.Lock();
         const int id = service.Data().AddFile(userNo, folder, name, content, std::move(md5));
         SendBytes(res, "INSERT INTO `wenjian` (id, wjm, mlid, yhid) VALUES (" + std::to_string(id) +

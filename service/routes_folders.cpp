@@ -26,7 +26,7 @@ void SendUploadPage(Service& service, const httplib::Request& req, httplib::Resp
 
 // Browsers send the file name in the form's charset (UTF-8); anything else is taken as GBK.
 std::string UploadedName(const std::string& raw) {
-    std::string name = IsUtf8(raw) ? raw : GbkToUtf8(raw);
+    std::string name = AsUtf8(raw);
     const auto slash = name.find_last_of("/\\");
     if (slash != std::string::npos) name = name.substr(slash + 1);
     return name.empty() ? "未命名文件" : name;

@@ -97,7 +97,7 @@ void InstallTestRoutes(httplib::Server& server, Service& service) {
         }
         const Content content = Content::OnDisk(path, size);
         std::string md5 = Md5Of(content);
-        const std::string shown = IsUtf8(name) ? name : GbkToUtf8(name);
+        const std::string shown = AsUtf8(name);
         auto lock = service.Lock();
         const int id = service.Data().AddFile(userNo, folder, shown, content, md5);
         SendBytes(res, std::to_string(id) + " " + md5, "text/plain");

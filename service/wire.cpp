@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "net/encoding.h"
+
 namespace yz::service {
 
 RawFields::RawFields(std::string_view text) {
@@ -108,5 +110,7 @@ bool IsUtf8(std::string_view bytes) {
     }
     return true;
 }
+
+std::string AsUtf8(const std::string& raw) { return IsUtf8(raw) ? raw : GbkToUtf8(raw); }
 
 }  // namespace yz::service

@@ -39,4 +39,8 @@ std::string EscapeBytes(std::string_view bytes);
 // Whether the bytes are well-formed UTF-8 (ASCII included).
 bool IsUtf8(std::string_view bytes);
 
+// Text the client sent as UTF-8 (a QQ session, a browser) or GBK (an ordinary session), as
+// UTF-8.
+std::string AsUtf8(const std::string& raw);
+
 }  // namespace yz::service

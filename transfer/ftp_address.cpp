@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "net/url.h"
+
 namespace yz {
 namespace {
 
@@ -13,11 +15,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
         if (c != prefix[i]) return false;
     }
     return true;
-}
-
-bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
 }
 
 }  // namespace
@@ -63,23 +60,6 @@ std::optional<FtpTarget> ParseFtpAddress(std::string_view address) {
     target.name = std::string(path.substr(last + 1));
     if (target.name.empty()) return std::nullopt;
     return target;
-}
-
-std::string PercentEncodeBytes(std::string_view bytes, bool keepSlash) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(bytes.size() * 3);
-    for (const char byte : bytes) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (IsUnreserved(c) || (keepSlash && c == '/')) {
-            out += byte;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-        }
-    }
-    return out;
 }
 
 std::string FtpUrl(const FtpTarget& target) {

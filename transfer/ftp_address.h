@@ -22,9 +22,6 @@ std::optional<FtpTarget> ParseFtpAddress(std::string_view address);
 // bytes, blanks, ";" and "%" included).
 std::string FtpUrl(const FtpTarget& target);
 
-// Percent-encodes every byte that is not an unreserved character, keeping "/" when asked.
-std::string PercentEncodeBytes(std::string_view bytes, bool keepSlash);
-
 // Whether a file goes as binary ("TYPE I"): type 1 binary, 2 ASCII, 3 binary when the name's
 // text from its last "." on occurs anywhere in `binaryTypes` (plain, case-sensitive) and ASCII
 // otherwise, also for a name without a ".". Any other type counts as binary, which never

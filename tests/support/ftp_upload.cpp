@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "net/curl_handles.h"
+#include "net/url.h"
 #include "tests/support/local_ftp.h"
 
 namespace yz::test {
@@ -15,21 +16,7 @@ struct FileCloser {
 
 }  // namespace
 
-std::string FtpNameEscaped(const std::string& nameBytes) {
-    std::string out;
-    for (unsigned char c : nameBytes) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
+std::string FtpNameEscaped(const std::string& nameBytes) { return PercentEncodeBytes(nameBytes); }
 
 FtpUploadResult FtpUploadFile(const std::string& address, const std::string& localPath) {
     std::unique_ptr<FILE, FileCloser> file(std::fopen(localPath.c_str(), "rb"));
