@@ -444,7 +444,9 @@ bool DownloadManager::Download(Job& job) {
     //    whether ranges are served and the file's name.
     Probe probe;
     TransferOptions options;
-    options.url = task.Address;
+    // An address as a file page shows it may hold blanks, which curl refuses in a URL.
+    const std::string address = EscapeForWire(task.Address);
+    options.url = address;
     options.range = "0-";
     options.followRedirects = true;
     SetDownloadOptions(options, task);
@@ -480,7 +482,7 @@ bool DownloadManager::Download(Job& job) {
     const TransferResult& probeResult = probeTransfer->Wait();
     if (probeResult.cancelled || !probe.headersEnded) return false;
     const std::string url =
-        probeResult.effectiveUrl.empty() ? task.Address : probeResult.effectiveUrl;
+        probeResult.effectiveUrl.empty() ? address : probeResult.effectiveUrl;
 
     bool ranges = false;
     int64_t total = -1;

@@ -25,7 +25,8 @@ TEST(ServiceDownloadTest, FilesOfTheServiceArriveWithTheirMd5WithAndWithoutRange
         ASSERT_TRUE(service.Running());
         for (const size_t size : {size_t{0}, size_t{5}, size_t{2 * 1024 * 1024 + 1}}) {
             SCOPED_TRACE(size);
-            const std::string name = "s" + std::to_string(size) + ".bin";
+            // A blank in the name reaches the address as it is, as the file page shows it.
+            const std::string name = "s" + std::to_string(size) + (size == 5 ? " a b.bin" : ".bin");
             const std::string answer = ReadPage(service.Base() + "/_test/make-file?name=" + name +
                                                 "&size=" + std::to_string(size));
             const size_t blank = answer.find(' ');
