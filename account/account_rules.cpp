@@ -11,8 +11,9 @@ namespace {
 constexpr const char* kSuccess = "设置成功！";
 constexpr const char* kFailure = "设置失败！";
 
+// On GBK pages and replies: a match begins only at a character, never on a second byte.
 bool Contains(const std::string& text, const std::string& what) {
-    return text.find(what) != std::string::npos;
+    return FindText(text, what) > 0;
 }
 
 FormRequest FormPost(const std::string& base, const char* path, const std::string& key,
@@ -120,7 +121,8 @@ const std::array<SwitchRow, 5> kSwitchRows = {{
 SwitchStep PlanSwitch(const SwitchRow& row, const std::string& captionUtf8, const std::string& base,
                       const std::string& accountKey) {
     const std::string value =
-        Contains(captionUtf8, row.testText) ? row.valueIfPresent : row.valueIfAbsent;
+        captionUtf8.find(row.testText) != std::string::npos ? row.valueIfPresent
+                                                            : row.valueIfAbsent;
     const bool one = value == "1";
     SwitchStep step;
     step.address = base + row.path + accountKey;

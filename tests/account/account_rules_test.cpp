@@ -24,6 +24,15 @@ TEST(AccountRules, EmptyPageShowsActiveVipClosedEarningAndLocksSecurity) {
     EXPECT_FALSE(ReadPayout("", {}).locked);
 }
 
+TEST(AccountRules, MarkersAreFoundOnlyAtCharacters) {
+    // "已锁定" is D2D1 CBF8 B6A8 in GBK; here its bytes stand one byte into other characters
+    // (B0D2 D1CB F8B6 A8A1), which is not the marker.
+    const std::string straddling = "\xB0\xD2\xD1\xCB\xF8\xB6\xA8\xA1";
+    ASSERT_EQ(Gbk("已锁定"), "\xD2\xD1\xCB\xF8\xB6\xA8");
+    EXPECT_FALSE(ReadPayout(straddling, {}).locked);
+    EXPECT_TRUE(ReadPayout(Gbk("帐户已锁定"), {}).locked);
+}
+
 TEST(AccountRules, ReferralIpsJoinAcrossLineBreakTags) {
     const StatisticsView s =
         ReadStatistics(Gbk("总邀请数量：4，有效下线4人，总IP数量：12<br />345。<br />"));
