@@ -38,15 +38,6 @@ namespace {
 constexpr int kTabBarHeight = 24;
 QRect OnPage(int x, int y, int w, int h) { return {x, y - kTabBarHeight, w, h}; }
 
-QLabel* Label(QWidget* page, const char* name, QRect rect, const char* text) {
-    return Place<QLabel>(page, name, rect, QString::fromUtf8(text));
-}
-QLineEdit* Box(QWidget* page, const char* name, QRect rect) {
-    return Place<QLineEdit>(page, name, rect);
-}
-QPushButton* Button(QWidget* page, const char* name, QRect rect, const char* caption) {
-    return Place<QPushButton>(page, name, rect, QString::fromUtf8(caption));
-}
 // Controls whose place lies beyond the tab control's visible width stay hidden.
 template <class W>
 W* Outside(W* widget) {
@@ -57,83 +48,89 @@ W* Outside(W* widget) {
 void BuildStatisticsPage(QWidget* page, AccountControls& c) {
     c.statisticsBrowser = Place<QWebEngineView>(page, "超文本浏览框2", OnPage(19, 39, 592, 288));
     c.statisticsBrowser->settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-    c.vipLabel = Outside(Label(page, "标签11", OnPage(722, 38, 593, 24), "VIP身份：获取中……"));
-    c.earningModeLabel = Outside(Label(page, "标签12", OnPage(820, 55, 399, 24), "网赚模式："));
-    c.rewardPlanLabel = Outside(Label(page, "标签13", OnPage(922, 87, 392, 24), "分享回报计划："));
-    c.totalsLabel = Outside(Label(page, "标签14", OnPage(722, 80, 344, 24), "分享统计："));
-    c.todayLabel = Outside(Label(page, "标签15", OnPage(722, 120, 344, 24), "今天的数据："));
-    c.referralsLabel = Outside(Label(page, "标签16", OnPage(722, 163, 585, 92), "下线提成数据："));
+    c.vipLabel = Outside(PlaceLabel(page, "标签11", OnPage(722, 38, 593, 24), "VIP身份：获取中……"));
+    c.earningModeLabel =
+        Outside(PlaceLabel(page, "标签12", OnPage(820, 55, 399, 24), "网赚模式："));
+    c.rewardPlanLabel =
+        Outside(PlaceLabel(page, "标签13", OnPage(922, 87, 392, 24), "分享回报计划："));
+    c.totalsLabel = Outside(PlaceLabel(page, "标签14", OnPage(722, 80, 344, 24), "分享统计："));
+    c.todayLabel = Outside(PlaceLabel(page, "标签15", OnPage(722, 120, 344, 24), "今天的数据："));
+    c.referralsLabel =
+        Outside(PlaceLabel(page, "标签16", OnPage(722, 163, 585, 92), "下线提成数据："));
 }
 
 void BuildReferralPage(QWidget* page, AccountControls& c) {
-    Label(page, "标签17", OnPage(19, 32, 128, 24), "我的专属推广链接：");
+    PlaceLabel(page, "标签17", OnPage(19, 32, 128, 24), "我的专属推广链接：");
     c.referralText = Place<QPlainTextEdit>(page, "编辑框4", OnPage(19, 59, 393, 68));
     c.referralText->setPlainText(GbkToQString(ReferralText(ServiceBase(), "")));
-    c.copyButton = Button(page, "按钮17", OnPage(323, 135, 80, 32), "复制");
-    c.referralTerms =
-        Label(page, "标签18", OnPage(22, 185, 384, 88),
-              "如果用户浏览了上面链接，3天内访问本站任意页面，只要注册账号都会记录。\r\n说明：\r\n"
-              "1，若进行推广，将获得推广总额的6%。\r\n2，若注册为VIP，则获得50%的提成！\r\n"
-              "3，不限于上面的推广链接，只要有关于您的砚舟网盘链接，\r\n全部都会记录，详情可以自己"
-              "试试。");
+    c.copyButton = PlaceButton(page, "按钮17", OnPage(323, 135, 80, 32), "复制");
+    c.referralTerms = PlaceLabel(
+        page, "标签18", OnPage(22, 185, 384, 88),
+        "如果用户浏览了上面链接，3天内访问本站任意页面，只要注册账号都会记录。\r\n说明：\r\n"
+        "1，若进行推广，将获得推广总额的6%。\r\n2，若注册为VIP，则获得50%的提成！\r\n"
+        "3，不限于上面的推广链接，只要有关于您的砚舟网盘链接，\r\n全部都会记录，详情可以自己"
+        "试试。");
     c.referralTerms->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void BuildSecurityPage(QWidget* page, AccountControls& c) {
-    Label(page, "标签19", OnPage(19, 31, 80, 24), "关于账号安全：");
-    Label(page, "标签20", OnPage(20, 50, 351, 24),
-          "密保设置后无法修改，密码可以通过“找回密码”重置。");
-    c.securityStatus = Label(page, "标签21", OnPage(19, 70, 272, 24), "密保状态：");
-    Label(page, "标签22", OnPage(19, 90, 80, 24), "密保问题：");
-    c.questionBox = Box(page, "编辑框6", OnPage(19, 115, 200, 24));
-    Label(page, "标签23", OnPage(19, 144, 80, 15), "密保答案：");
-    c.answerBox = Box(page, "编辑框7", OnPage(19, 163, 200, 24));
-    c.securityButton = Button(page, "按钮8", OnPage(235, 151, 80, 32), "设置");
-    Label(page, "标签35", OnPage(16, 200, 80, 24), "新密码：");
-    c.newPasswordBox = Box(page, "编辑框29", OnPage(16, 225, 200, 24));
-    Label(page, "标签34", OnPage(16, 254, 80, 15), "再次确认：");
-    c.repeatPasswordBox = Box(page, "编辑框28", OnPage(16, 273, 200, 24));
-    c.passwordButton = Button(page, "按钮18", OnPage(232, 261, 80, 32), "设置");
+    PlaceLabel(page, "标签19", OnPage(19, 31, 80, 24), "关于账号安全：");
+    PlaceLabel(page, "标签20", OnPage(20, 50, 351, 24),
+               "密保设置后无法修改，密码可以通过“找回密码”重置。");
+    c.securityStatus = PlaceLabel(page, "标签21", OnPage(19, 70, 272, 24), "密保状态：");
+    PlaceLabel(page, "标签22", OnPage(19, 90, 80, 24), "密保问题：");
+    c.questionBox = Place<QLineEdit>(page, "编辑框6", OnPage(19, 115, 200, 24));
+    PlaceLabel(page, "标签23", OnPage(19, 144, 80, 15), "密保答案：");
+    c.answerBox = Place<QLineEdit>(page, "编辑框7", OnPage(19, 163, 200, 24));
+    c.securityButton = PlaceButton(page, "按钮8", OnPage(235, 151, 80, 32), "设置");
+    PlaceLabel(page, "标签35", OnPage(16, 200, 80, 24), "新密码：");
+    c.newPasswordBox = Place<QLineEdit>(page, "编辑框29", OnPage(16, 225, 200, 24));
+    PlaceLabel(page, "标签34", OnPage(16, 254, 80, 15), "再次确认：");
+    c.repeatPasswordBox = Place<QLineEdit>(page, "编辑框28", OnPage(16, 273, 200, 24));
+    c.passwordButton = PlaceButton(page, "按钮18", OnPage(232, 261, 80, 32), "设置");
 }
 
 void BuildPayoutPage(QWidget* page, AccountControls& c) {
     c.payoutInstructions = Place<QPlainTextEdit>(page, "编辑框9", OnPage(19, 31, 608, 136));
     c.payoutInstructions->setPlainText(QString::fromStdString(PayoutInstructions()));
-    Label(page, "标签24", OnPage(19, 177, 48, 24), "支付宝：");
-    c.payoutAccountBox = Box(page, "编辑框10", OnPage(17, 203, 120, 24));
-    Label(page, "标签25", OnPage(153, 177, 80, 24), "重复确认：");
-    c.payoutRepeatBox = Box(page, "编辑框11", OnPage(151, 203, 127, 24));
-    Label(page, "标签26", OnPage(299, 177, 80, 24), "真实姓名：");
-    c.holderBox = Box(page, "编辑框12", OnPage(296, 203, 116, 24));
-    Label(page, "标签27", OnPage(19, 239, 264, 24), "邮箱：（作为联系方式和接收相关通知，重要！）");
-    c.emailBox = Box(page, "编辑框13", OnPage(18, 272, 257, 24));
-    c.payoutButton = Button(page, "按钮9", OnPage(299, 259, 80, 32), "设置");
-    c.withdrawnLabel = Label(page, "标签28", OnPage(15, 311, 137, 24), "已提现：0元");
-    c.recordsButton = Button(page, "按钮10", OnPage(195, 305, 80, 32), "提现记录");
+    PlaceLabel(page, "标签24", OnPage(19, 177, 48, 24), "支付宝：");
+    c.payoutAccountBox = Place<QLineEdit>(page, "编辑框10", OnPage(17, 203, 120, 24));
+    PlaceLabel(page, "标签25", OnPage(153, 177, 80, 24), "重复确认：");
+    c.payoutRepeatBox = Place<QLineEdit>(page, "编辑框11", OnPage(151, 203, 127, 24));
+    PlaceLabel(page, "标签26", OnPage(299, 177, 80, 24), "真实姓名：");
+    c.holderBox = Place<QLineEdit>(page, "编辑框12", OnPage(296, 203, 116, 24));
+    PlaceLabel(page, "标签27", OnPage(19, 239, 264, 24),
+               "邮箱：（作为联系方式和接收相关通知，重要！）");
+    c.emailBox = Place<QLineEdit>(page, "编辑框13", OnPage(18, 272, 257, 24));
+    c.payoutButton = PlaceButton(page, "按钮9", OnPage(299, 259, 80, 32), "设置");
+    c.withdrawnLabel = PlaceLabel(page, "标签28", OnPage(15, 311, 137, 24), "已提现：0元");
+    c.recordsButton = PlaceButton(page, "按钮10", OnPage(195, 305, 80, 32), "提现记录");
 }
 
 void BuildSettingsPage(QWidget* page, AccountControls& c) {
-    Label(page, "标签29", OnPage(19, 31, 576, 24),
-          "强制收费模式：开启后别人下载您的文件，非VIP无法下载，系统直接引导用户开通VIP，\r\n"
-          "每个VIP获得分成95%！（该模式关闭一切其它广告！）");
-    c.switchButtons[4] = Button(page, "按钮19", OnPage(19, 63, 448, 32), "√开启了强制收费模式");
-    Label(page, "标签36", OnPage(19, 103, 376, 24),
-          "开启状态：一切网赚设置生效，回报按照条约履行。\r\n"
-          "关闭状态：一切网赚全部失效，回归天然绿色无污染状态！");
-    c.switchButtons[0] = Button(page, "按钮11", OnPage(16, 136, 448, 32), "获取中");
-    Label(page, "标签37", OnPage(19, 183, 600, 32),
-          "加强版模式：50元—150元/1000IP（不定时更换，不会低于50元/1000IP），有弹窗，网赚引导，"
-          "加群链接。\r\n普通版模式：30元/1000IP，不会出现加群广告，网赚引导。");
-    c.switchButtons[1] = Button(page, "按钮12", OnPage(16, 215, 448, 32), "获取中");
-    c.nameVisibleLabel = Label(page, "标签30", OnPage(490, 32, 184, 24), "用户名公开：");
-    c.switchButtons[2] = Button(page, "按钮13", OnPage(480, 63, 139, 32), "获取中");
-    c.downloadsVisibleLabel = Label(page, "标签31", OnPage(486, 106, 184, 24), "下载量公开：");
-    c.switchButtons[3] = Button(page, "按钮14", OnPage(479, 137, 139, 30), "获取中");
-    Label(page, "标签32", OnPage(19, 259, 40, 24), "密码：");
-    c.diskPasswordBox = Box(page, "编辑框24", OnPage(19, 288, 160, 29));
-    Label(page, "标签33", OnPage(195, 259, 40, 24), "公告：");
-    c.diskNoticeBox = Box(page, "编辑框25", OnPage(195, 288, 272, 28));
-    c.diskNoticeButton = Button(page, "按钮15", OnPage(474, 286, 65, 34), "重置");
+    PlaceLabel(page, "标签29", OnPage(19, 31, 576, 24),
+               "强制收费模式：开启后别人下载您的文件，非VIP无法下载，系统直接引导用户开通VIP，\r\n"
+               "每个VIP获得分成95%！（该模式关闭一切其它广告！）");
+    c.switchButtons[4] =
+        PlaceButton(page, "按钮19", OnPage(19, 63, 448, 32), "√开启了强制收费模式");
+    PlaceLabel(page, "标签36", OnPage(19, 103, 376, 24),
+               "开启状态：一切网赚设置生效，回报按照条约履行。\r\n"
+               "关闭状态：一切网赚全部失效，回归天然绿色无污染状态！");
+    c.switchButtons[0] = PlaceButton(page, "按钮11", OnPage(16, 136, 448, 32), "获取中");
+    PlaceLabel(
+        page, "标签37", OnPage(19, 183, 600, 32),
+        "加强版模式：50元—150元/1000IP（不定时更换，不会低于50元/1000IP），有弹窗，网赚引导，"
+        "加群链接。\r\n普通版模式：30元/1000IP，不会出现加群广告，网赚引导。");
+    c.switchButtons[1] = PlaceButton(page, "按钮12", OnPage(16, 215, 448, 32), "获取中");
+    c.nameVisibleLabel = PlaceLabel(page, "标签30", OnPage(490, 32, 184, 24), "用户名公开：");
+    c.switchButtons[2] = PlaceButton(page, "按钮13", OnPage(480, 63, 139, 32), "获取中");
+    c.downloadsVisibleLabel = PlaceLabel(page, "标签31", OnPage(486, 106, 184, 24), "下载量公开：");
+    c.switchButtons[3] = PlaceButton(page, "按钮14", OnPage(479, 137, 139, 30), "获取中");
+    PlaceLabel(page, "标签32", OnPage(19, 259, 40, 24), "密码：");
+    c.diskPasswordBox = Place<QLineEdit>(page, "编辑框24", OnPage(19, 288, 160, 29));
+    PlaceLabel(page, "标签33", OnPage(195, 259, 40, 24), "公告：");
+    c.diskNoticeBox = Place<QLineEdit>(page, "编辑框25", OnPage(195, 288, 272, 28));
+    c.diskNoticeButton = PlaceButton(page, "按钮15", OnPage(474, 286, 65, 34), "重置");
 }
 
 void BuildAnnouncementsPage(QWidget* page, AccountControls& c) {

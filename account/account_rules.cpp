@@ -2,6 +2,7 @@
 
 #include "core/account_config.h"
 #include "net/encoding.h"
+#include "net/form_body.h"
 #include "net/regex_scan.h"
 #include "net/text.h"
 
@@ -12,9 +13,7 @@ constexpr const char* kSuccess = "设置成功！";
 constexpr const char* kFailure = "设置失败！";
 
 // On GBK pages and replies: a match begins only at a character, never on a second byte.
-bool Contains(const std::string& text, const std::string& what) {
-    return FindText(text, what) > 0;
-}
+bool Contains(const std::string& text, const std::string& what) { return FindText(text, what) > 0; }
 
 FormRequest FormPost(const std::string& base, const char* path, const std::string& key,
                      const std::string& gbkBody) {
@@ -120,9 +119,9 @@ const std::array<SwitchRow, 5> kSwitchRows = {{
 
 SwitchStep PlanSwitch(const SwitchRow& row, const std::string& captionUtf8, const std::string& base,
                       const std::string& accountKey) {
-    const std::string value =
-        captionUtf8.find(row.testText) != std::string::npos ? row.valueIfPresent
-                                                            : row.valueIfAbsent;
+    const std::string value = captionUtf8.find(row.testText) != std::string::npos
+                                  ? row.valueIfPresent
+                                  : row.valueIfAbsent;
     const bool one = value == "1";
     SwitchStep step;
     step.address = base + row.path + accountKey;
@@ -137,7 +136,8 @@ SwitchStep PlanSwitch(const SwitchRow& row, const std::string& captionUtf8, cons
 FormRequest SecurityQuestionRequest(const std::string& base, const std::string& key,
                                     const std::string& question, const std::string& answer) {
     if (question.empty() || answer.empty()) return {"帐号或问题不能为空！", {}, {}};
-    return FormPost(base, "/post/mb.php?pid=", key, "dan=" + question + "&wenti=" + answer);
+    return FormPost(base, "/post/mb.php?pid=", key,
+                    ComposeForm({{"dan", question}, {"wenti", answer}}));
 }
 
 std::string SecurityQuestionMessage(const std::string& reply) {
@@ -148,7 +148,7 @@ FormRequest PasswordRequest(const std::string& base, const std::string& key,
                             const std::string& repeated, const std::string& newPassword) {
     if (repeated.empty() || newPassword.empty()) return {"密码不能为空！", {}, {}};
     return FormPost(base, "/post/xgmm.php?pid=", key,
-                    "cxdan=" + repeated + "&cxwenti=" + newPassword);
+                    ComposeForm({{"cxdan", repeated}, {"cxwenti", newPassword}}));
 }
 
 std::string PasswordMessage(const std::string& reply) {
@@ -164,7 +164,8 @@ FormRequest PayoutRequest(const std::string& base, const std::string& key,
     if (account != repeated) return {"支付宝二次确认不重复！", {}, {}};
     return FormPost(
         base, "/post/tx.php?pid=", key,
-        "zfbzh=" + account + "&cfzfbzh=" + account + "&zfbxm=" + holder + "&zfbyx=" + email);
+        ComposeForm(
+            {{"zfbzh", account}, {"cfzfbzh", account}, {"zfbxm", holder}, {"zfbyx", email}}));
 }
 
 std::string PayoutMessage(const std::string& reply) {
@@ -175,7 +176,8 @@ std::string PayoutMessage(const std::string& reply) {
 
 FormRequest DiskNoticeRequest(const std::string& base, const std::string& key,
                               const std::string& notice, const std::string& password) {
-    return FormPost(base, "/post/cz1.php?pid=", key, "body=" + notice + "&fwmm=" + password);
+    return FormPost(base, "/post/cz1.php?pid=", key,
+                    ComposeForm({{"body", notice}, {"fwmm", password}}));
 }
 
 std::string DiskNoticeMessage(const std::string& reply) {

@@ -1,12 +1,12 @@
 #include "account/announcement_cleaning.h"
 
-#include <boost/regex.hpp>
 #include <exception>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "net/literal_chain.h"
+#include "net/regex_scan.h"
 
 namespace yz {
 
@@ -16,8 +16,6 @@ const std::array<const char*, 6> kAnnouncementPatterns = {
 };
 
 namespace {
-
-constexpr std::string_view kMeta = "\\^$.|?*+()[]{}";
 
 // "\x" for one of the punctuation characters below stands for x itself ("\/" is a plain "/").
 // Letters and digits after "\" are classes or escapes of the engine, and so are some punctuation
@@ -60,7 +58,7 @@ std::optional<std::string> LiteralPiece(std::string_view text) {
             ++k;
             continue;
         }
-        if (kMeta.find(text[k]) != std::string_view::npos) return std::nullopt;
+        if (kRegexMetaCharacters.find(text[k]) != std::string_view::npos) return std::nullopt;
     }
     return plain;
 }
@@ -214,20 +212,17 @@ std::string CleaningPattern::RemoveAll(const std::string& text) const {
         }
         return RemoveRanges(text, ranges);
     }
-    try {
-        const boost::regex re(m_impl->pattern, boost::regex::perl);
-        return boost::regex_replace(text, re, "");
-    } catch (const std::exception&) {
-        // A pattern the engine rejects, or a page it gives up on: the text stays as it is.
-        return text;
-    }
+    // A pattern the engine rejects, or a page it gives up on, leaves the text as it is.
+    return ReplaceAll(text, m_impl->pattern, "");
 }
 
 std::string CleanAnnouncementText(std::string text) {
-    for (const char* pattern : kAnnouncementPatterns) {
-        const CleaningPattern compiled(pattern);
-        text = compiled.RemoveAll(text);
-    }
+    static const std::vector<CleaningPattern> compiled = [] {
+        std::vector<CleaningPattern> patterns;
+        for (const char* pattern : kAnnouncementPatterns) patterns.emplace_back(pattern);
+        return patterns;
+    }();
+    for (const CleaningPattern& pattern : compiled) text = pattern.RemoveAll(text);
     return text;
 }
 

@@ -24,12 +24,6 @@
 #include "ui/qt_gbk.h"
 
 namespace yz {
-namespace {
-
-void AppendLog(Context& state, const std::string& utf8) { state.log.Append(utf8); }
-
-}  // namespace
-
 struct LoginWindow::Impl {
     explicit Impl(Context& s) : state(s) {}
     Context& state;
@@ -47,6 +41,7 @@ void RestoreAndCheckUpdate(QPointer<LoginWindow> window, Context& state,
     // Closed without an account: the program is ending and nothing more may happen.
     if (ProgramEndRequested()) return;
     if (restored.remember) {
+        // Waits: the boxes hold the restored account before the update check goes on.
         Run([&] {
             if (!window) return;
             window->RememberBox()->setChecked(true);
@@ -61,13 +56,13 @@ void RestoreAndCheckUpdate(QPointer<LoginWindow> window, Context& state,
     if (ProgramEndRequested()) return;
     switch (update.kind) {
         case UpdateCheck::Kind::UpToDate:
-            AppendLog(state, kUpToDateLogLine);
+            state.log.Append(kUpToDateLogLine);
             break;
         case UpdateCheck::Kind::NewVersion:
             if (AskYesNo(kNewVersionQuestion)) OpenInDefaultBrowser(update.address);
             break;
         case UpdateCheck::Kind::Unknown:
-            AppendLog(state, kUpdateUnknownLogLine);
+            state.log.Append(kUpdateUnknownLogLine);
             break;
     }
 }
@@ -106,7 +101,7 @@ void SignInOnWorker(QPointer<LoginWindow> window, Context& state, const std::str
     });
     if (!accepted) return;
     if (state.setWelcomeCaption) state.setWelcomeCaption(kWelcomePrefix + GbkToUtf8(accountName));
-    AppendLog(state, kSignedInLogLine);
+    state.log.Append(kSignedInLogLine);
 }
 
 }  // namespace

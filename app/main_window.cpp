@@ -19,9 +19,6 @@
 #include "app/main_window_controls.h"
 #include "app/session_check.h"
 #include "browser/file_browser.h"
-#include "transfer/download_manager.h"
-#include "transfer/download_window.h"
-#include "transfer/downloader_launch.h"
 #include "core/config.h"
 #include "core/context.h"
 #include "core/program_end.h"
@@ -30,6 +27,9 @@
 #include "core/worker_set.h"
 #include "net/encoding.h"
 #include "net/web_request.h"
+#include "transfer/download_manager.h"
+#include "transfer/download_window.h"
+#include "transfer/downloader_launch.h"
 #include "transfer/transfer_centre.h"
 #include "transfer/upload_panel.h"
 #include "transfer/uploader.h"
@@ -50,10 +50,10 @@ struct MainWindow::Impl {
     DownloadManager downloads;
     DownloadWindow* downloadWindow = nullptr;
     TransferCentre* centre = nullptr;
-    std::function<void(int)> tabPageChanged;
     bool started = false;
     bool closingReadSent = false;
-    WorkerSet workers;
+    // The window keeps painting while its end waits for a start-up load that hangs.
+    WorkerSet workers{PumpEvents};
 };
 
 namespace {
@@ -175,11 +175,9 @@ MainWindow::MainWindow(Context& state, QWidget* parent)
     AcceptFileDrops(this, m_impl->centre, [this] { return m_impl->started; });
 
     ConnectMenus();
-    connect(c.tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        if (m_impl->tabPageChanged) m_impl->tabPageChanged(index);
-    });
     connect(c.downloadListButton, &QPushButton::clicked, this, [this] {
-        m_impl->downloadWindow = OpenDownloadWindow(m_impl->downloadWindow, m_impl->downloads, this);
+        m_impl->downloadWindow =
+            OpenDownloadWindow(m_impl->downloadWindow, m_impl->downloads, this);
     });
 
     c.idleTimer->start();
@@ -229,10 +227,6 @@ bool MainWindow::Start() {
 
 FileBrowser& MainWindow::Browser() const { return *m_impl->browser; }
 TextStores& MainWindow::Stores() const { return m_impl->state.stores; }
-
-void MainWindow::SetTabPageChangedHandler(std::function<void(int)> handler) {
-    m_impl->tabPageChanged = std::move(handler);
-}
 
 void MainWindow::CloseAndEndProgram() {
     close();

@@ -26,10 +26,6 @@ class MainWindow : public QWidget {
     FileBrowser& Browser() const;
     TextStores& Stores() const;
 
-    // Called with the new page index whenever the tab page changes (the account pages load
-    // there); nothing happens until one is set.
-    void SetTabPageChangedHandler(std::function<void(int index)> handler);
-
     // The watchdog's way out: the normal closing path (last request included), then the end of
     // the program even if other windows are open.
     void CloseAndEndProgram();

@@ -21,13 +21,6 @@
 
 namespace yz {
 
-// Requests let window events through while they wait. While one runs, the window takes no
-// input: a second pick or click would act on lists that are about to change under it.
-class FolderWindow::Busy : public HandlerGuard {
-  public:
-    explicit Busy(FolderWindow* window) : HandlerGuard(window, window->m_busy, window) {}
-};
-
 FolderWindow::FolderWindow(SessionState& session, QLabel* uploadFolderLabel,
                            std::function<void()> reloadMainFolders, QWidget* parent)
     : QDialog(parent),
@@ -39,7 +32,7 @@ FolderWindow::FolderWindow(SessionState& session, QLabel* uploadFolderLabel,
     setModal(true);
     BuildControls();
 
-    const Busy busy(this);
+    const HandlerGuard busy(this, m_busy, this);
     LoadFolderChoices();
     FillEntries(m_parentChoices, {});
 }
@@ -67,9 +60,11 @@ void FolderWindow::BuildControls() {
     m_parentChoices = Place<QComboBox>(this, "组合框2", {390, 134, 170, 26});
     m_modifyButton = PlaceButton(this, "按钮5", {390, 170, 80, 28}, "修改");
 
+    // Requests let window events through while they wait. While one runs, the window takes no
+    // input: a second pick or click would act on lists that are about to change under it.
     const auto guarded = [this](void (FolderWindow::*handler)()) {
         return [this, handler] {
-            const Busy busy(this);
+            const HandlerGuard busy(this, m_busy, this);
             if (busy.Entered()) (this->*handler)();
         };
     };

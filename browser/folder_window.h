@@ -37,7 +37,6 @@ class FolderWindow : public QDialog {
     void ModifyFolder();
 
   private:
-    class Busy;
     void BuildControls();
     void ShowUploadFolder(const std::string& gbkName);
     std::vector<struct ListEntry> ReadFolderRows() const;

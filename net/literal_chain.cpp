@@ -4,7 +4,6 @@ namespace yz {
 namespace {
 
 constexpr std::string_view kLazyAny = ".*?";
-constexpr std::string_view kMetaCharacters = "\\^$.|?*+()[]{}";
 
 }  // namespace
 
@@ -16,7 +15,8 @@ std::optional<LiteralChain> ParseLiteralChain(std::string_view pattern) {
         const size_t at = pattern.find(kLazyAny, from);
         const std::string_view piece =
             pattern.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
-        if (piece.find_first_of(kMetaCharacters) != std::string_view::npos) return std::nullopt;
+        if (piece.find_first_of(kRegexMetaCharacters) != std::string_view::npos)
+            return std::nullopt;
         chain.pieces.emplace_back(piece);
         literalBytes += piece.size();
         if (at == std::string_view::npos) break;

@@ -14,6 +14,9 @@ struct LiteralChain {
     std::vector<std::string> pieces;  // may contain empty pieces (leading or trailing ".*?")
 };
 
+// Characters that mean something to the engine outside a character class.
+inline constexpr std::string_view kRegexMetaCharacters = "\\^$.|?*+()[]{}";
+
 // The chain of a pattern, or nothing when the pattern is anything else (a metacharacter in a
 // piece) or could match the empty text (all pieces empty).
 std::optional<LiteralChain> ParseLiteralChain(std::string_view pattern);
