@@ -20,6 +20,12 @@ std::string WithoutTrailingSlash(std::string path) {
     return path;
 }
 
+// Addresses are joined as base + "/path": every trailing slash goes, "/" alone included.
+std::string ServiceBaseOf(std::string base) {
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base;
+}
+
 std::mutex g_mutex;
 std::optional<Config> g_config;
 
@@ -28,8 +34,7 @@ std::optional<Config> g_config;
 Config Config::FromEnvironment() {
     Config config;
     config.serviceBase =
-        WithoutTrailingSlash(yz::FromEnvironment("YANZHOU_SERVICE_BASE", kDesignServiceBase));
-    if (config.serviceBase == "/") config.serviceBase.clear();
+        ServiceBaseOf(yz::FromEnvironment("YANZHOU_SERVICE_BASE", kDesignServiceBase));
     config.ftpHost = yz::FromEnvironment("YANZHOU_FTP_HOST", kDesignFtpHost);
     config.homeDir = WithoutTrailingSlash(yz::FromEnvironment("HOME", "/"));
     // Linux desktops keep documents and the desktop under the home folder; the windows replace
@@ -48,7 +53,7 @@ Config CurrentConfig() {
 
 void SetConfig(Config config) {
     std::lock_guard lock(g_mutex);
-    config.serviceBase = WithoutTrailingSlash(std::move(config.serviceBase));
+    config.serviceBase = ServiceBaseOf(std::move(config.serviceBase));
     g_config = std::move(config);
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/config.h"
+#include "core/file_descriptor.h"
 
 namespace yz {
 namespace {
@@ -16,26 +17,6 @@ namespace {
 PathOrError Failure(const std::string& what, int error) {
     return {{}, what + ": " + std::strerror(error)};
 }
-
-// Closes a descriptor when it goes.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-    int Release() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-  private:
-    int m_fd;
-};
 
 bool IsPlainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
@@ -57,7 +38,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 PathOrError CheckPrivateFolder(const std::string& folder, bool created) {
     // Opened without following a symlink and checked on the open descriptor, so what is checked
     // is what is there.
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (dir.Get() < 0) return Failure("cannot open " + folder + " as a folder", errno);
     struct stat info {};
     if (::fstat(dir.Get(), &info) != 0) return Failure("cannot examine " + folder, errno);
@@ -95,7 +76,7 @@ PathOrError WriteFileAtomically(const std::string& folder, const std::string& na
     if (const PathOrError checked = CheckPrivateFolder(folder, false); !checked) return checked;
     const std::string target = folder + "/" + name;
     std::string temp = folder + "/." + name + ".XXXXXX";
-    Descriptor file(::mkostemp(temp.data(), O_CLOEXEC));
+    FileDescriptor file(::mkostemp(temp.data(), O_CLOEXEC));
     if (file.Get() < 0) return Failure("cannot create a file in " + folder, errno);
 
     const auto discard = [&temp](const std::string& what) {

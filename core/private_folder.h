@@ -25,8 +25,8 @@ PathOrError PrivateFolderUnder(const std::string& parent);
 
 // Writes `bytes` to folder + "/" + name through a new temp file in `folder` and a rename, so the
 // file appears whole or not at all and an existing file or symlink of that name is replaced, never
-// followed. An error when `folder` is not private in the sense above. `name` must be a plain file name. The file gets `mode` (0600 by default, 0700 for a
-// program). Returns the file's path.
+// followed. An error when `folder` is not private in the sense above. `name` must be a plain file
+// name. The file gets `mode` (0600 by default, 0700 for a program). Returns the file's path.
 PathOrError WriteFileAtomically(const std::string& folder, const std::string& name,
                                 std::string_view bytes, mode_t mode = 0600);
 

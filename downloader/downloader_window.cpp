@@ -20,13 +20,14 @@
 #include "core/window_thread.h"
 #include "downloader/download_figures.h"
 #include "downloader/file_digest.h"
-#include "net/md5.h"
 #include "downloader/file_page.h"
 #include "net/encoding.h"
+#include "net/md5.h"
 #include "net/text.h"
 #include "net/web_request.h"
 #include "transfer/http_fields.h"
 #include "transfer/task_param.h"
+#include "transfer/upload_rules.h"
 #include "ui/place.h"
 #include "ui/qt_gbk.h"
 
@@ -39,11 +40,6 @@ constexpr auto kFollowWait = std::chrono::milliseconds(10);
 constexpr int64_t kFollowStep = int64_t{16} << 20;
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 bool AskOpenFile() {
     QMessageBox box(QMessageBox::Question, Text("询问"), Text("下载完毕！是否打开文件？"),
@@ -262,7 +258,7 @@ void DownloaderWindow::OpenSavedFile() { m_seams.openPath(m_savePath->text()); }
 
 void DownloaderWindow::OpenSaveFolder() {
     // Before the user said Yes at the end there is no SaveFolder yet: the path's folder then.
-    const std::string folder = m_saveFolder.empty() ? FolderOf(SavePath()) : m_saveFolder;
+    const std::string folder = m_saveFolder.empty() ? FolderOfPath(SavePath()) : m_saveFolder;
     m_seams.openPath(Text(folder));
 }
 
@@ -333,7 +329,7 @@ void DownloaderWindow::CompleteDownload(const std::string& path) {
     if (path != SavePath()) m_savePath->setText(Text(path));
     Trace("question");
     if (m_seams.askOpenFile()) {
-        m_saveFolder = FolderOf(path);
+        m_saveFolder = FolderOfPath(path);
         OpenSavedFile();
     }
     m_openButton->setEnabled(true);

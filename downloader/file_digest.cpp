@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "downloader/file_descriptor.h"
+#include "core/file_descriptor.h"
 #include "net/md5.h"
 
 namespace yz {

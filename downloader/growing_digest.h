@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "downloader/file_descriptor.h"
+#include "core/file_descriptor.h"
 #include "net/md5.h"
 
 namespace yz {

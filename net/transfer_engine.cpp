@@ -95,19 +95,6 @@ struct EngineCore {
                 transfer.m_bytesTotal = o.uploadSize;
             }
         }
-        if (o.post) {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(o.body.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, o.body.data());
-        }
-        if (!o.method.empty()) curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, o.method.c_str());
-        for (const std::string& line : o.headers) {
-            if (!AppendToSlist(transfer.m_headerList, line.c_str())) return false;
-        }
-        if (transfer.m_headerList) {
-            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.m_headerList.get());
-        }
         if (!o.range.empty()) curl_easy_setopt(easy, CURLOPT_RANGE, o.range.c_str());
         if (o.followRedirects) {
             curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -323,6 +310,19 @@ void TransferEngine::Loop() {
     for (TransferHandle& transfer : late) {
         transfer->m_cancel = true;
         EngineCore::Finish(*transfer, CURLE_ABORTED_BY_CALLBACK);
+    }
+}
+
+bool ConnectionBrokeOff(CURLcode code) {
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_PARTIAL_FILE:  // also an FTP server's "426" after a broken data connection
+        case CURLE_GOT_NOTHING:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -30,16 +30,16 @@ struct TransferResult {
     std::string effectiveUrl;  // after redirects
 };
 
+// Whether a transfer ended because its connection broke off (lost, stalled, cut short), so that
+// a new try may get past it. A refused log-in or command, or a host that does not answer at
+// all, would only fail again.
+bool ConnectionBrokeOff(CURLcode code);
+
 struct TransferOptions {
     std::string url;
 
-    // HTTP: an empty method is GET, or POST when `post` is set; a method text other than
-    // those goes out as written.
-    bool post = false;
-    std::string body;  // the POST body; must stay valid only inside the options (copied)
-    std::string method;
-    std::vector<std::string> headers;  // "Name: value" lines
-    std::string range;                 // "first-last" or "first-"; empty for the whole resource
+    // HTTP GET; a caller that posts sets its method and body on the handle it hands in.
+    std::string range;  // "first-last" or "first-"; empty for the whole resource
     bool followRedirects = false;
 
     // FTP log-in and transfer type.
@@ -111,7 +111,6 @@ class Transfer {
 
     TransferOptions m_options;
     CurlEasy m_easy;
-    CurlSlist m_headerList;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
     std::atomic<int64_t> m_bytesDone{0};
     std::atomic<int64_t> m_bytesTotal{-1};

@@ -12,8 +12,10 @@
 #include <optional>
 #include <vector>
 
+#include "core/file_descriptor.h"
 #include "net/request_headers.h"
 #include "transfer/http_fields.h"
+#include "transfer/upload_rules.h"
 
 namespace yz {
 namespace {
@@ -27,26 +29,6 @@ constexpr int kMaxNumberedNames = 9999;
 constexpr int64_t kUnknownEnd = std::numeric_limits<int64_t>::max();
 // A connection that breaks off asks again for the rest of its range, this many times.
 constexpr int kMaxResumes = 3;
-
-// Failures of the connection itself, which a new request for the rest may get past.
-bool ConnectionBroke(CURLcode code) {
-    return code == CURLE_PARTIAL_FILE || code == CURLE_RECV_ERROR || code == CURLE_SEND_ERROR ||
-           code == CURLE_GOT_NOTHING || code == CURLE_OPERATION_TIMEDOUT;
-}
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-
-  private:
-    int m_fd;
-};
 
 bool WriteAt(int fd, const char* data, size_t size, int64_t offset) {
     while (size > 0) {
@@ -304,7 +286,7 @@ struct DownloadManager::Fetch {
     bool Resumable(const Segment& segment, const TransferResult& result) const {
         return ranges && total >= 0 && !failed && !cancelled && !result.cancelled &&
                !segment.writeFailed && segment.pos < segment.end && segment.resumes < kMaxResumes &&
-               ConnectionBroke(result.code) && (segment.accepted || segment.status == 0);
+               ConnectionBrokeOff(result.code) && (segment.accepted || segment.status == 0);
     }
 
     // An idle connection takes over the back half of the largest range still being fetched.
@@ -481,8 +463,7 @@ bool DownloadManager::Download(Job& job) {
     }
     const TransferResult& probeResult = probeTransfer->Wait();
     if (probeResult.cancelled || !probe.headersEnded) return false;
-    const std::string url =
-        probeResult.effectiveUrl.empty() ? address : probeResult.effectiveUrl;
+    const std::string url = probeResult.effectiveUrl.empty() ? address : probeResult.effectiveUrl;
 
     bool ranges = false;
     int64_t total = -1;
@@ -516,11 +497,8 @@ bool DownloadManager::Download(Job& job) {
             flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
         } else if (answer == 0) {
             const std::string original = path;
-            const size_t slash = original.rfind('/');
-            const std::string folder =
-                slash == std::string::npos ? "" : original.substr(0, slash + 1);
-            const std::string name =
-                slash == std::string::npos ? original : original.substr(slash + 1);
+            const std::string folder = FolderOfPath(original);
+            const std::string name = FileNameOfPath(original);
             for (int k = 1; k <= kMaxNumberedNames; ++k) {
                 path = folder + NumberedFileName(name, k);
                 if (::stat(path.c_str(), &existing) != 0) break;

@@ -16,21 +16,6 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Failures where the connection broke off: worth another try. A refused log-in, a host that
-// does not answer at all or a refused command ("550") would only fail again.
-bool BrokeOff(CURLcode code) {
-    switch (code) {
-        case CURLE_OPERATION_TIMEDOUT:
-        case CURLE_SEND_ERROR:
-        case CURLE_RECV_ERROR:
-        case CURLE_PARTIAL_FILE:  // the server's "426" after a broken data connection
-        case CURLE_GOT_NOTHING:
-            return true;
-        default:
-            return false;
-    }
-}
-
 void Message(const TaskParam& task, const std::string& text) {
     if (!task.OnMessage) return;
     try {
@@ -210,7 +195,7 @@ bool FtpUploadClient::Attempt(Job& job, int64_t& sent, bool& retry) {
         result.code == CURLE_OK && !result.cancelled && (binary ? sent == size : sent >= size);
     if (!ok) {
         Message(task, result.error);
-        retry = !result.cancelled && (BrokeOff(result.code) || result.code == CURLE_OK);
+        retry = !result.cancelled && (ConnectionBrokeOff(result.code) || result.code == CURLE_OK);
         return false;
     }
     job.md5.clear();

@@ -1,19 +1,10 @@
 #include "transfer/transfer_history.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
+#include "transfer/upload_rules.h"
+
 namespace yz {
-namespace {
-
-int64_t SizeOf(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
-    return static_cast<int64_t>(info.st_size);
-}
-
-}  // namespace
 
 const char* UploadStateText(UploadState state) {
     switch (state) {
@@ -64,7 +55,7 @@ void TransferHistory::SyncQueue(const std::vector<QueuedFile>& entries) {
             std::lock_guard lock(m_mutex);
             known = Find(file.id) != nullptr;
         }
-        if (!known) fresh.push_back({file.id, file.path, SizeOf(file.path)});
+        if (!known) fresh.push_back({file.id, file.path, LocalFileSize(file.path)});
     }
     std::vector<uint64_t> added;
     std::function<void(uint64_t, UploadState)> listener;
@@ -109,7 +100,7 @@ void TransferHistory::Change(UploadRow& changed, UploadState state) {
     row->state = state;
     if (state == UploadState::Sending) {
         row->sent = 0;
-        row->size = SizeOf(row->path);
+        row->size = LocalFileSize(row->path);
     }
     if (state != UploadState::Sending) row->speed = 0;
     if (state == UploadState::Registering || state == UploadState::Done) {

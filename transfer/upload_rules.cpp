@@ -1,5 +1,7 @@
 #include "transfer/upload_rules.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 
 #include "net/encoding.h"
@@ -23,6 +25,12 @@ std::string FileNameOfPath(std::string_view path) {
 
 std::string FolderOfPath(std::string_view path) {
     return std::string(path.substr(0, NameStart(path)));
+}
+
+int64_t LocalFileSize(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return static_cast<int64_t>(info.st_size);
 }
 
 std::string FtpUploadAddress(std::string_view ftpHost, std::string_view localPath) {

@@ -13,6 +13,9 @@ std::string FileNameOfPath(std::string_view path);
 // The folder part of the path with its trailing "/"; empty when it holds none.
 std::string FolderOfPath(std::string_view path);
 
+// Size in bytes of a regular file; -1 when there is none at the path.
+int64_t LocalFileSize(const std::string& path);
+
 // The upload's address: "ftp://" + host + "/web/" + the name's GBK bytes, unencoded.
 std::string FtpUploadAddress(std::string_view ftpHost, std::string_view localPath);
 

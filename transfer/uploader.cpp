@@ -1,7 +1,4 @@
 #include "transfer/uploader.h"
-
-#include <sys/stat.h>
-
 #include "core/config.h"
 #include "core/context.h"
 #include "net/web_request.h"
@@ -16,12 +13,6 @@ namespace {
 constexpr int32_t kUploadTimeoutMs = 5000;
 constexpr int32_t kUploadSendBlock = 20480;
 constexpr int32_t kBinaryTransfer = 1;
-
-int64_t FileSize(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
-    return static_cast<int64_t>(info.st_size);
-}
 
 }  // namespace
 
@@ -106,7 +97,7 @@ void Uploader::StartNextUpload() {
     task.OnEvent = [this, sent = *file](int32_t code, int32_t, int64_t, int32_t a, int32_t) {
         return OnUploadEvent(sent, code, a);
     };
-    m_uploadFileSize = FileSize(file->path);
+    m_uploadFileSize = LocalFileSize(file->path);
     SyncHistory();
     m_history.SetState(file->id, UploadState::Sending);
     if (m_view.sending) m_view.sending(file->path);

@@ -21,6 +21,8 @@ class FileDescriptor {
         return *this;
     }
     int Get() const { return m_fd; }
+    // Hands the descriptor over: it is no longer closed here.
+    int Release() { return std::exchange(m_fd, -1); }
 
   private:
     void Close() {
