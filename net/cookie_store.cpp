@@ -19,10 +19,6 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && FindText(a, b, 1, true) == 1;
-}
-
 std::optional<long long> ParseMaxAge(std::string_view text) {
     if (text.empty()) return std::nullopt;
     size_t i = text[0] == '-' ? 1 : 0;
@@ -75,11 +71,11 @@ ParsedCookie ParseData(std::string host, std::string_view name, std::string_view
         const std::string_view value = equals == std::string_view::npos
                                            ? std::string_view()
                                            : Trim(attribute.substr(equals + 1));
-        if (EqualsIgnoreCase(key, "path")) {
+        if (EqualIgnoringCase(key, "path")) {
             if (!value.empty() && value.front() == '/') parsed.cookie.path = std::string(value);
-        } else if (EqualsIgnoreCase(key, "max-age")) {
+        } else if (EqualIgnoringCase(key, "max-age")) {
             if (const auto seconds = ParseMaxAge(value)) expiredByMaxAge = *seconds <= 0;
-        } else if (EqualsIgnoreCase(key, "expires")) {
+        } else if (EqualIgnoringCase(key, "expires")) {
             const time_t when = curl_getdate(std::string(value).c_str(), nullptr);
             if (when != -1) expiredByDate = when <= std::time(nullptr);
         }

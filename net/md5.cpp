@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include "net/text.h"
+
 namespace yz {
 
 void Md5ContextFree::operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
@@ -26,14 +28,7 @@ std::optional<std::string> FinalMd5Hex(EVP_MD_CTX* context) {
 }
 
 bool SameMd5(std::string_view computed, std::string_view given) {
-    const auto lower = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (computed.empty() || computed.size() != given.size()) return false;
-    for (size_t i = 0; i < computed.size(); ++i) {
-        if (lower(computed[i]) != lower(given[i])) return false;
-    }
-    return true;
+    return !computed.empty() && EqualIgnoringCase(computed, given);
 }
 
 }  // namespace yz

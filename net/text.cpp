@@ -154,6 +154,22 @@ std::string ReplaceText(std::string_view text, std::string_view what, std::strin
     return out;
 }
 
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && MatchesAt(a, 0, b, true);
+}
+
+std::string LowerAsciiLetters(std::string_view text) {
+    std::string out(text);
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (IsLeadByte(out[i])) {
+            ++i;  // the second byte of the character
+        } else {
+            out[i] = FoldAscii(out[i]);
+        }
+    }
+    return out;
+}
+
 std::string HtmlEscape(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -31,6 +31,11 @@ std::string RemoveCrLf(std::string_view text);
 // clamped to the 32-bit range.
 int LeadingInteger(std::string_view text);
 
+// Letter case, as FindText ignores it: only one-byte letters fold; the second byte of a
+// double-byte character stays as it is even where it has a letter's value.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+std::string LowerAsciiLetters(std::string_view text);
+
 // `&`, `<`, `>` and `"` as HTML entities, every other byte as it is.
 std::string HtmlEscape(std::string_view text);
 

@@ -13,21 +13,6 @@ int HostStart(std::string_view address) {
     return scheme == -1 ? 1 : scheme + static_cast<int>(kScheme.size());
 }
 
-// Only one-byte letters are folded: the second byte of a double-byte character may have the
-// value of an upper-case letter, and changing it would change the character.
-std::string LowerAscii(std::string_view text) {
-    std::string out(text);
-    for (size_t i = 0; i < out.size(); ++i) {
-        char& c = out[i];
-        if (static_cast<unsigned char>(c) >= 128) {
-            ++i;  // skip the second byte
-        } else if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
 bool IsUnreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.' || c == '_' || c == '~';
@@ -45,7 +30,7 @@ std::string UrlHost(std::string_view address, bool keepPort) {
         const int colon = FindText(host, ":", 1);
         if (colon != -1) host = host.substr(0, colon - 1);
     }
-    return LowerAscii(host);
+    return LowerAsciiLetters(host);
 }
 
 int UrlPort(std::string_view address) {

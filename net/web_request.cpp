@@ -173,10 +173,9 @@ std::string ReadPage(const std::string& address) {
     }
     char* rawHost = nullptr;
     if (curl_url_get(origin.get(), CURLUPART_HOST, &rawHost, 0) != CURLUE_OK) return {};
-    std::string host(rawHost);
+    // The cookie store's key for the host, as the request routine makes it.
+    const std::string host = LowerAsciiLetters(rawHost);
     curl_free(rawHost);
-    std::transform(host.begin(), host.end(), host.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
 
     CurlEasy easy = NewCurlEasy();
     if (!easy) return {};

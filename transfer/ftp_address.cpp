@@ -2,26 +2,14 @@
 
 #include <charconv>
 
+#include "net/text.h"
 #include "net/url.h"
 
 namespace yz {
-namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::optional<FtpTarget> ParseFtpAddress(std::string_view address) {
     constexpr std::string_view kScheme = "ftp://";
-    if (!StartsWithNoCase(address, kScheme)) return std::nullopt;
+    if (FindText(address, kScheme, 1, true) != 1) return std::nullopt;
     address.remove_prefix(kScheme.size());
     const size_t slash = address.find('/');
     if (slash == std::string_view::npos) return std::nullopt;

@@ -3,18 +3,10 @@
 #include <charconv>
 #include <vector>
 
+#include "net/text.h"
+
 namespace yz {
 namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
-}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -104,7 +96,7 @@ std::optional<std::string> LastPart(std::string_view name) {
 std::optional<ContentRange> ParseContentRange(std::string_view value) {
     value = Trim(value);
     constexpr std::string_view kUnit = "bytes";
-    if (value.size() <= kUnit.size() || !EqualNoCase(value.substr(0, kUnit.size()), kUnit) ||
+    if (value.size() <= kUnit.size() || !EqualIgnoringCase(value.substr(0, kUnit.size()), kUnit) ||
         (value[kUnit.size()] != ' ' && value[kUnit.size()] != '\t')) {
         return std::nullopt;
     }
@@ -142,7 +134,7 @@ std::optional<std::string> FileNameFromContentDisposition(std::string_view value
         if (equals == std::string_view::npos) continue;
         const std::string_view name = Trim(parameter.substr(0, equals));
         const std::string_view data = Trim(parameter.substr(equals + 1));
-        if (EqualNoCase(name, "filename*")) {
+        if (EqualIgnoringCase(name, "filename*")) {
             // charset'language'percent-encoded bytes; the bytes are kept as they are.
             const size_t first = data.find('\'');
             const size_t second =
@@ -150,7 +142,7 @@ std::optional<std::string> FileNameFromContentDisposition(std::string_view value
             if (second != std::string_view::npos) {
                 extended = LastPart(PercentDecode(data.substr(second + 1)));
             }
-        } else if (EqualNoCase(name, "filename")) {
+        } else if (EqualIgnoringCase(name, "filename")) {
             plain = LastPart(Unquote(data));
         }
     }
@@ -188,7 +180,7 @@ std::string NumberedFileName(std::string_view name, int k) {
 
 std::optional<std::string_view> HeaderValue(std::string_view line, std::string_view name) {
     const size_t colon = line.find(':');
-    if (colon == std::string_view::npos || !EqualNoCase(line.substr(0, colon), name)) {
+    if (colon == std::string_view::npos || !EqualIgnoringCase(line.substr(0, colon), name)) {
         return std::nullopt;
     }
     return Trim(line.substr(colon + 1));

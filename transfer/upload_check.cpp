@@ -11,16 +11,6 @@
 #include "transfer/upload_rules.h"
 
 namespace yz {
-namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-}  // namespace
 
 int FindFileIdByName(const std::string& listingPage, const std::string& name) {
     if (name.empty()) return 0;
@@ -39,7 +29,7 @@ int FindFileIdByName(const std::string& listingPage, const std::string& name) {
 
 std::string Md5OnFilePage(const std::string& filePage) {
     if (FindText(filePage, "MD5:") <= 0) return "";
-    std::string md5 = Lower(TextBetween(filePage, "MD5:", "<"));
+    std::string md5 = LowerAsciiLetters(TextBetween(filePage, "MD5:", "<"));
     md5.erase(std::remove_if(md5.begin(), md5.end(),
                              [](unsigned char c) { return std::isspace(c) != 0; }),
               md5.end());
