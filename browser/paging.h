@@ -1,21 +1,12 @@
 #pragma once
-// Addresses of the file listing and the paging rules of the file list. Every address is the
-// service base followed by a path; numbers go in as decimal text.
+// The paging rules of the file list; its addresses come from core/service_addresses.h.
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace yz {
+#include "core/service_addresses.h"
 
-// base + "/wdwj.php?pid=" + userNo: the first page of the default listing.
-std::string FileListAddress(const std::string& base, const std::string& userNo);
-// ... + "&ml=" + folderId: the first page of one folder.
-std::string FolderFilesAddress(const std::string& base, const std::string& userNo, int folderId);
-// ... + "&yms=" + pageText: one page of one folder (pageText as the caller has it).
-std::string FolderPageAddress(const std::string& base, const std::string& userNo, int folderId,
-                              const std::string& pageText);
-// base + "/ym.php?pid=" + fileId: a file's own page.
-std::string FileViewAddress(const std::string& base, int fileId);
+namespace yz {
 
 // "上一页" from page n: nothing below page 0.
 std::optional<int> PreviousPageIndex(int n);

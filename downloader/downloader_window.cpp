@@ -17,6 +17,7 @@
 #include <chrono>
 
 #include "core/config.h"
+#include "core/service_addresses.h"
 #include "core/window_thread.h"
 #include "downloader/download_figures.h"
 #include "downloader/file_digest.h"
@@ -118,7 +119,7 @@ void DownloaderWindow::Trace(const std::string& line) const {
 void DownloaderWindow::LoadFileInfo(QPointer<DownloaderWindow> self, std::string fileId) {
     // Worker thread: only the page read happens here; the controls are written on the window
     // thread, and not at all once the window is gone.
-    const std::string page = BytesToText(ReadPage(ServiceBase() + "/ym.php?pid=" + fileId));
+    const std::string page = BytesToText(ReadPage(FileViewAddress(ServiceBase(), fileId)));
     Post([self, page] {
         if (self) self->ShowFileInfo(page);
     });

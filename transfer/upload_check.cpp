@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/service_addresses.h"
 #include "net/encoding.h"
 #include "net/md5.h"
 #include "net/regex_scan.h"
@@ -40,9 +41,9 @@ UploadCheck CheckUploadedFile(const std::string& serviceBase, const std::string&
                               int folderId, const std::string& name, std::string_view localMd5) {
     if (localMd5.empty()) return UploadCheck::Differs;
     const int id =
-        FindFileIdByName(ReadPage(FolderFirstPageAddress(serviceBase, userNo, folderId)), name);
+        FindFileIdByName(ReadPage(FolderFilesAddress(serviceBase, userNo, folderId)), name);
     if (id <= 0) return UploadCheck::Differs;
-    const std::string page = ReadPage(serviceBase + "/ym.php?pid=" + std::to_string(id));
+    const std::string page = ReadPage(FileViewAddress(serviceBase, id));
     return SameMd5(localMd5, Md5OnFilePage(page)) ? UploadCheck::Matches : UploadCheck::Differs;
 }
 

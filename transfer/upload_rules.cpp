@@ -52,12 +52,6 @@ bool RegistrationSucceeded(std::string_view reply) {
     return FindText(reply, "INSERT INTO `wenjian`") > 0;
 }
 
-std::string FolderFirstPageAddress(std::string_view serviceBase, std::string_view userNo,
-                                   int folderId) {
-    return std::string(serviceBase) + "/wdwj.php?pid=" + std::string(userNo) +
-           "&ml=" + std::to_string(folderId);
-}
-
 int UploadPercent(int64_t sent, int64_t size) {
     if (size <= 0 || sent <= 0) return 0;
     if (sent >= size) return 100;

@@ -27,10 +27,6 @@ std::string RegistrationAddress(std::string_view serviceBase, std::string_view n
 // The service took the file when its reply holds this text anywhere (exact letters).
 bool RegistrationSucceeded(std::string_view reply);
 
-// The first page of a folder, reloaded after a registration.
-std::string FolderFirstPageAddress(std::string_view serviceBase, std::string_view userNo,
-                                   int folderId);
-
 // Per cent of the file sent, 0 to 100, halves away from zero; 0 for an empty or missing file.
 int UploadPercent(int64_t sent, int64_t size);
 

@@ -1,6 +1,8 @@
 #include "transfer/uploader.h"
+
 #include "core/config.h"
 #include "core/context.h"
+#include "core/service_addresses.h"
 #include "net/web_request.h"
 #include "transfer/ftp_upload_client.h"
 #include "transfer/task_param.h"
@@ -131,7 +133,7 @@ void Uploader::RegisterUploadedFile(const QueuedFile& file, bool transferred,
             m_context.log.Append(kUploadDoneLog);
             if (m_view.showFolderFirstPage) {
                 m_view.showFolderFirstPage(
-                    FolderFirstPageAddress(ServiceBase(), session.UserNo(), folder));
+                    FolderFilesAddress(ServiceBase(), session.UserNo(), folder));
             }
             m_history.SetState(file.id, UploadState::Done);
             // What arrived must be what was read: the service's page of the new file names its

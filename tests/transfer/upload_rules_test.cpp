@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/service_addresses.h"
 #include "net/encoding.h"
 
 namespace yz::test {
@@ -33,7 +34,7 @@ TEST(UploadRules, AddressesCarryTheNameUnencoded) {
     EXPECT_EQ(RegistrationName("/a/报告 1.pdf", 12), "报告 1.pdf");
     EXPECT_EQ(RegistrationAddress("http://h", Gbk("报告 1.pdf"), "key", 0),
               "http://h/tjwj.php?wjdl=" + Gbk("报告 1.pdf") + "&bsm=key&mlid=0");
-    EXPECT_EQ(FolderFirstPageAddress("http://h", "1001", 14), "http://h/wdwj.php?pid=1001&ml=14");
+    EXPECT_EQ(FolderFilesAddress("http://h", "1001", 14), "http://h/wdwj.php?pid=1001&ml=14");
 }
 
 TEST(UploadRules, TheMarkerAnywhereInExactLettersCounts) {
