@@ -1,9 +1,8 @@
 #include "tests/browser/upload_fixture.h"
 
-#include <fstream>
-
 #include "net/text.h"
 #include "net/web_request.h"
+#include "tests/support/file_bytes.h"
 
 namespace yz::test {
 
@@ -53,7 +52,7 @@ void UploadFixture::TearDown() {
 
 std::string UploadFixture::MakeFile(const std::string& name, const std::string& bytes) {
     const std::string path = m_local.path().toStdString() + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
+    WriteFile(path, bytes);
     return path;
 }
 

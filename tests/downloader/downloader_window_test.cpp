@@ -15,26 +15,19 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "downloader/file_digest.h"
 #include "net/encoding.h"
 #include "net/web_request.h"
 #include "tests/support/capture_server.h"
 #include "tests/support/event_wait.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/local_service.h"
 #include "tests/support/service_base.h"
 #include "tests/support/temp_folder.h"
 
 namespace yz {
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 class DownloaderWindowTest : public ::testing::Test {
   protected:
@@ -213,7 +206,7 @@ TEST_F(DownloaderWindowTest, MarkersAndTheDigestInOtherLetterCaseStillComplete) 
 
     window->StartFileDownload();
     ASSERT_TRUE(test::WaitUntil([&] { return window->Complete(); }));
-    EXPECT_EQ(ReadAll(Desktop() + "/9_a.txt"), bytes);
+    EXPECT_EQ(test::ReadFile(Desktop() + "/9_a.txt"), bytes);
     // No: nothing is opened, the buttons work all the same.
     EXPECT_EQ(m_questions, 1);
     EXPECT_TRUE(m_opened.empty());

@@ -20,12 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string Pattern(size_t size) {
-    std::string bytes(size, '\0');
-    for (size_t k = 0; k < size; ++k) bytes[k] = static_cast<char>((k * 7919 + k / 251) % 256);
-    return bytes;
-}
-
 TaskParam UploadTask(const test::LocalFtpServer& ftp, const std::string& local,
                      const std::string& name, TaskEventHandler handler) {
     TaskParam task;
@@ -46,7 +40,7 @@ TEST(FtpRetryTest, ABrokenUploadIsSentAgainFromByteZeroAndArrivesWhole) {
     test::TempFolder root;
     test::LocalFtpServer ftp(root.Path(), {"--drop-after", "262144"});
     ASSERT_TRUE(ftp.Running());
-    const std::string bytes = Pattern(3 * 1024 * 1024 + 11);
+    const std::string bytes = test::RandomBytes(3 * 1024 * 1024 + 11, 1);
     const std::string path = local.Path() + "/big.bin";
     ASSERT_TRUE(test::WriteFile(path, bytes));
 
