@@ -24,6 +24,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/local_service.h"
 #include "tests/support/service_base.h"
+#include "tests/support/service_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace yz {
@@ -82,12 +83,10 @@ TEST_F(DownloaderWindowTest, AServiceFileIsShownDownloadedAndConfirmedOnce) {
     test::LocalService service({"--data", data.Path(), "--rate-per-connection", "1500000"});
     ASSERT_TRUE(service.Running());
     test::ServiceBaseOverride base(service.Base());
-    const std::string made = ReadPage(service.Base() + "/_test/make-file?name=report.bin&size=" +
-                                      std::to_string(8 * 1024 * 1024 + 3));
-    const size_t blank = made.find(' ');
-    ASSERT_NE(blank, std::string::npos) << made;
-    const std::string id = made.substr(0, blank);
-    const std::string md5 = made.substr(blank + 1, 32);
+    const auto made = test::MakeServiceFile(service, "report.bin", 8 * 1024 * 1024 + 3);
+    ASSERT_TRUE(made);
+    const std::string id = made->id;
+    const std::string md5 = made->md5;
 
     auto window = Open("_" + id + "_.exe", true);
     EXPECT_EQ(Caption(*window, "标签1").toStdString(), "文件名：加载中……");
@@ -138,11 +137,9 @@ TEST_F(DownloaderWindowTest, AFailedDownloadIsNotConfirmedButTheRightFileLaterIs
     ASSERT_TRUE(service.Running());
     test::ServiceBaseOverride base(service.Base());
     const int64_t size = 4 * 1024 * 1024;
-    const std::string made =
-        ReadPage(service.Base() + "/_test/make-file?name=cut.bin&size=" + std::to_string(size));
-    const size_t blank = made.find(' ');
-    ASSERT_NE(blank, std::string::npos) << made;
-    const std::string id = made.substr(0, blank);
+    const auto made = test::MakeServiceFile(service, "cut.bin", size);
+    ASSERT_TRUE(made);
+    const std::string id = made->id;
     // Every answer of the file breaks off after 64 KiB, more often than a connection may resume
     // its range: the download fails with its first bytes followed (and its digest begun) and
     // most of the file empty.

@@ -10,6 +10,7 @@
 #include "tests/support/local_ftp.h"
 #include "tests/support/local_service.h"
 #include "tests/support/md5_hex.h"
+#include "tests/support/service_file.h"
 #include "tests/support/temp_folder.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/download_manager.h"
@@ -93,16 +94,14 @@ TEST(DownloadResumeTest, ConnectionsThatBreakOffFetchTheRestOfTheirRange) {
     test::TempFolder saved;
     test::LocalService service({"--data", data.Path()});
     ASSERT_TRUE(service.Running());
-    const std::string answer =
-        ReadPage(service.Base() + "/_test/make-file?name=r.bin&size=" + std::to_string(3 << 20));
-    const size_t blank = answer.find(' ');
-    ASSERT_NE(blank, std::string::npos) << answer;
+    const auto made = test::MakeServiceFile(service, "r.bin", 3 << 20);
+    ASSERT_TRUE(made);
     // More drops than connections: every connection breaks off once, some twice.
     ReadPage(service.Base() + "/_test/drop-up?after=100000&times=5");
 
     test::EventRecorder events;
     TaskParam task;
-    task.Address = service.Base() + "/up/" + answer.substr(0, blank) + "_r.bin";
+    task.Address = service.Base() + "/up/" + made->id + "_r.bin";
     task.LocalPath = saved.Path() + "/";
     task.Connections = 3;
     task.OnEvent = events.Handler();
@@ -112,7 +111,7 @@ TEST(DownloadResumeTest, ConnectionsThatBreakOffFetchTheRestOfTheirRange) {
     EXPECT_EQ(events.Events().back().a, 1);
     const std::string bytes = test::ReadFile(saved.Path() + "/r.bin");
     EXPECT_EQ(bytes.size(), size_t{3} << 20);
-    EXPECT_EQ(test::Md5Hex(bytes), answer.substr(blank + 1, 32));
+    EXPECT_EQ(test::Md5Hex(bytes), made->md5);
 }
 
 TEST(DownloadResumeTest, AConnectionThatKeepsBreakingFailsTheTask) {
@@ -120,15 +119,13 @@ TEST(DownloadResumeTest, AConnectionThatKeepsBreakingFailsTheTask) {
     test::TempFolder saved;
     test::LocalService service({"--data", data.Path()});
     ASSERT_TRUE(service.Running());
-    const std::string answer =
-        ReadPage(service.Base() + "/_test/make-file?name=k.bin&size=" + std::to_string(1 << 20));
-    const size_t blank = answer.find(' ');
-    ASSERT_NE(blank, std::string::npos) << answer;
+    const auto made = test::MakeServiceFile(service, "k.bin", 1 << 20);
+    ASSERT_TRUE(made);
     ReadPage(service.Base() + "/_test/drop-up?after=1000&times=1000");
 
     test::EventRecorder events;
     TaskParam task;
-    task.Address = service.Base() + "/up/" + answer.substr(0, blank) + "_k.bin";
+    task.Address = service.Base() + "/up/" + made->id + "_k.bin";
     task.LocalPath = saved.Path() + "/";
     task.Connections = 1;
     task.OnEvent = events.Handler();
