@@ -54,6 +54,21 @@ RangeServer::~RangeServer() {
     if (m_pid > 0) StopListeningProcess(m_pid);
 }
 
+TaskParam FtpUploadTask(const LocalFtpServer& ftp, const std::string& localPath,
+                        const std::string& name, int32_t transferType, TaskEventHandler handler) {
+    TaskParam task;
+    task.Kind = kTaskKindFtpUpload;
+    task.Address = ftp.WebAddress(name);
+    task.LocalPath = localPath;
+    task.UserName = kFtpUser;
+    task.Password = kFtpPassword;
+    task.TransferType = transferType;
+    task.ConnectTimeout = task.SendTimeout = task.ReplyTimeout = 5000;
+    task.SendBlock = 20480;
+    task.OnEvent = std::move(handler);
+    return task;
+}
+
 int ThreadCount() {
     int count = 0;
     if (DIR* tasks = opendir("/proc/self/task")) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/file_bytes.h"
+#include "tests/support/local_ftp.h"
 #include "transfer/task_param.h"
 
 namespace yz::test {
@@ -58,6 +59,12 @@ class RangeServer {
     pid_t m_pid = -1;
     int m_port = 0;
 };
+
+// An upload of `localPath` to `name` in the server's web folder, filled as the upload queue
+// fills it: the server's account, five-second timeouts, 20 KiB sends. `transferType` as in
+// TaskParam (1 binary, 3 chosen per file).
+TaskParam FtpUploadTask(const LocalFtpServer& ftp, const std::string& localPath,
+                        const std::string& name, int32_t transferType, TaskEventHandler handler);
 
 // Threads of this process, for "nothing left behind" checks.
 int ThreadCount();

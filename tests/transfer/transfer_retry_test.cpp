@@ -21,21 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TaskParam UploadTask(const test::LocalFtpServer& ftp, const std::string& local,
-                     const std::string& name, TaskEventHandler handler) {
-    TaskParam task;
-    task.Kind = kTaskKindFtpUpload;
-    task.Address = ftp.WebAddress(name);
-    task.LocalPath = local;
-    task.UserName = test::kFtpUser;
-    task.Password = test::kFtpPassword;
-    task.TransferType = 1;
-    task.ConnectTimeout = task.SendTimeout = task.ReplyTimeout = 5000;
-    task.SendBlock = 20480;
-    task.OnEvent = std::move(handler);
-    return task;
-}
-
 TEST(FtpRetryTest, ABrokenUploadIsSentAgainFromByteZeroAndArrivesWhole) {
     test::TempFolder local;
     test::TempFolder root;
@@ -49,7 +34,7 @@ TEST(FtpRetryTest, ABrokenUploadIsSentAgainFromByteZeroAndArrivesWhole) {
     FtpUploadClient client;
     client.SetRetryDelays({10ms, 10ms, 10ms});
     client.SetHashSentBytes(true);
-    client.Start(UploadTask(ftp, path, "big.bin", events.Handler()));
+    client.Start(test::FtpUploadTask(ftp, path, "big.bin", 1, events.Handler()));
     ASSERT_TRUE(events.WaitFor(kEventTaskEnd));
     EXPECT_EQ(events.Count(kEventTaskEnd), 1u);
     EXPECT_EQ(events.Events().back().a, 1);
@@ -70,11 +55,12 @@ TEST(FtpRetryTest, FailuresThatWouldOnlyRepeatAreNotTriedAgain) {
         TaskParam task;
     };
     test::EventRecorder events;
-    TaskParam refused = UploadTask(ftp, path, "f.txt", events.Handler());
+    TaskParam refused = test::FtpUploadTask(ftp, path, "f.txt", 1, events.Handler());
     refused.Password = "wrong";
     const Case cases[] = {
         {"refused log-in", refused},
-        {"missing local file", UploadTask(ftp, local.Path() + "/none", "n.txt", events.Handler())},
+        {"missing local file",
+         test::FtpUploadTask(ftp, local.Path() + "/none", "n.txt", 1, events.Handler())},
     };
     FtpUploadClient client;
     // Long delays: a retry would show as a time-out of the wait below.
