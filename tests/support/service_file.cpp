@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "net/request_headers.h"
 #include "tests/support/http_fetch.h"
 
 namespace yz::test {
@@ -15,8 +16,9 @@ bool AllOf(const std::string& text, const char* allowed) {
 
 std::optional<MadeFile> MakeServiceFile(const LocalService& service, const std::string& name,
                                         int64_t size) {
-    const HttpAnswer answer = HttpFetch(service.Base() + "/_test/make-file?name=" + name +
-                                        "&size=" + std::to_string(size));
+    const HttpAnswer answer =
+        HttpFetch(service.Base() + "/_test/make-file?name=" + EscapeForWire(name) +
+                  "&size=" + std::to_string(size));
     const std::string& body = answer.body;
     const size_t blank = body.find(' ');
     if (answer.status == 200 && blank != std::string::npos) {
