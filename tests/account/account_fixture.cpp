@@ -10,11 +10,11 @@
 #include "account/withdraw_record_window.h"
 #include "core/config.h"
 #include "net/encoding.h"
-#include "net/text.h"
 #include "net/web_request.h"
 #include "tests/support/event_wait.h"
 #include "tests/support/service_base.h"
 #include "tests/support/service_log.h"
+#include "tests/support/sign_in.h"
 
 namespace yz::test {
 
@@ -56,12 +56,7 @@ void AccountTest::TearDown() {
 }
 
 void AccountTest::SignIn(const std::string& name, const std::string& password) {
-    const std::string answer = WebRequestText(Base() + "/csx.php", "POST", "", "",
-                                              "zh=" + name + "&mm=" + Utf8ToGbk(password));
-    const std::vector<std::string> tokens = SplitText(RemoveCrLf(answer), "x");
-    ASSERT_EQ(tokens.size(), 2u) << answer;
-    m_context.session.SetUserNo(tokens[0]);
-    m_context.session.SetAccountKey(tokens[1]);
+    ASSERT_NO_FATAL_FAILURE(SignInSession(m_context.session, Base(), name, Utf8ToGbk(password)));
     TakeRequests();
 }
 

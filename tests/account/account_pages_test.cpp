@@ -3,7 +3,6 @@
 // service receives, the record window and the announcements.
 #include <QAbstractButton>
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,16 +17,11 @@
 #include "net/web_request.h"
 #include "tests/account/account_fixture.h"
 #include "tests/support/event_wait.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/service_log.h"
 
 namespace yz::test {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll().toStdString();
-}
 
 using AccountStatistics = AccountTest;
 

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "core/config.h"
-#include "net/text.h"
 #include "net/web_request.h"
+#include "tests/support/sign_in.h"
 #include "ui/qt_gbk.h"
 
 namespace yz::test {
@@ -110,12 +110,7 @@ void BrowserTest::SetUp() {
 void BrowserTest::TearDown() { m_panel.reset(); }
 
 void BrowserTest::SignIn(const std::string& name, const std::string& password) {
-    const std::string answer =
-        WebRequestText(Base() + "/csx.php", "POST", "", "", "zh=" + name + "&mm=" + password);
-    const std::vector<std::string> tokens = SplitText(RemoveCrLf(answer), "x");
-    ASSERT_EQ(tokens.size(), 2u) << answer;
-    m_session.SetUserNo(tokens[0]);
-    m_session.SetAccountKey(tokens[1]);
+    ASSERT_NO_FATAL_FAILURE(SignInSession(m_session, Base(), name, password));
     m_session.SetCurrentFolderId(0);
     TakeRequests();
 }

@@ -25,9 +25,9 @@
 
 #include "core/context.h"
 #include "net/text.h"
-#include "net/web_request.h"
 #include "tests/browser/upload_fixture.h"
 #include "tests/support/local_ftp.h"
+#include "tests/support/service_file.h"
 #include "transfer/download_manager.h"
 #include "transfer/transfer_list_window.h"
 #include "transfer/upload_panel.h"
@@ -215,12 +215,10 @@ TEST_F(TransferCentreTest, AFileChangedBeforeItsRegistrationFailsTheCheckAndGoes
 TEST_F(TransferCentreTest, TheDownloadWindowsTaskShowsItsShareAndSpeed) {
     // Slow enough to be seen while it runs.
     Start({}, {"--rate-per-connection", "400000"});
-    const std::string answer =
-        ReadPage(m_service->Base() + "/_test/make-file?name=d.bin&size=2000000");
-    const size_t blank = answer.find(' ');
-    ASSERT_NE(blank, std::string::npos) << answer;
+    const auto made = MakeServiceFile(*m_service, "d.bin", 2000000);
+    ASSERT_TRUE(made);
     TaskParam task;
-    task.Address = m_service->Base() + "/up/" + answer.substr(0, blank) + "_d.bin";
+    task.Address = m_service->Base() + "/up/" + made->id + "_d.bin";
     task.LocalPath = m_local.path().toStdString() + "/";
     task.Connections = 3;
     task.OnEvent = [this](int32_t code, int32_t, int64_t value, int32_t, int32_t) {

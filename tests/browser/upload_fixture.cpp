@@ -1,9 +1,7 @@
 #include "tests/browser/upload_fixture.h"
 
-#include <fstream>
-
-#include "net/text.h"
-#include "net/web_request.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/sign_in.h"
 
 namespace yz::test {
 
@@ -16,13 +14,7 @@ void UploadFixture::StartUploads(std::vector<std::string> ftpArgs,
     m_service = std::make_unique<LocalService>(serviceArgs);
     ASSERT_TRUE(m_service->Running());
     m_base = std::make_unique<ServiceBaseOverride>(m_service->Base());
-    const std::vector<std::string> tokens =
-        SplitText(RemoveCrLf(WebRequestText(m_service->Base() + "/csx.php", "POST", "", "",
-                                            "zh=demo&mm=demo123")),
-                  "x");
-    ASSERT_EQ(tokens.size(), 2u);
-    m_context.session.SetUserNo(tokens[0]);
-    m_context.session.SetAccountKey(tokens[1]);
+    ASSERT_NO_FATAL_FAILURE(SignInSession(m_context.session, m_service->Base(), "demo", "demo123"));
     m_context.session.SetCurrentFolderId(14);  // "Software", empty at the start
 
     m_panel = std::make_unique<BrowserPanel>(m_context);
@@ -53,7 +45,7 @@ void UploadFixture::TearDown() {
 
 std::string UploadFixture::MakeFile(const std::string& name, const std::string& bytes) {
     const std::string path = m_local.path().toStdString() + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
+    WriteFile(path, bytes);
     return path;
 }
 

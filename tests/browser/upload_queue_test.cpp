@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +21,7 @@
 #include "service/wire.h"
 #include "tests/browser/upload_fixture.h"
 #include "tests/support/local_ftp.h"
+#include "tests/support/md5_hex.h"
 #include "transfer/upload_panel.h"
 #include "transfer/upload_rules.h"
 #include "transfer/uploader.h"
@@ -80,12 +80,6 @@ class UploadQueueTest : public UploadFixture {
         for (size_t at; (at = log.find(line)) != std::string::npos;) log.erase(at, line.size());
         return log;
     }
-
-    static std::string Md5(const std::string& bytes) {
-        return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Md5)
-            .toHex()
-            .toStdString();
-    }
 };
 
 TEST_F(UploadQueueTest, ThreeFilesGoUpInOrderAreRegisteredAndKeepTheirBytes) {
@@ -107,9 +101,9 @@ TEST_F(UploadQueueTest, ThreeFilesGoUpInOrderAreRegisteredAndKeepTheirBytes) {
     EXPECT_EQ(m_bar->value(), 0);
     EXPECT_FALSE(m_timer->isActive());
     EXPECT_TRUE(WaitUntil([&] { return m_panel->fileList->count() == 3; }));
-    EXPECT_EQ(Md5OnService(Gbk("报告 第一版.pdf")), Md5(big.substr(0, 50000)));
-    EXPECT_EQ(Md5OnService("empty.txt"), Md5(""));
-    EXPECT_EQ(Md5OnService("large.bin"), Md5(big));
+    EXPECT_EQ(Md5OnService(Gbk("报告 第一版.pdf")), Md5Hex(big.substr(0, 50000)));
+    EXPECT_EQ(Md5OnService("empty.txt"), Md5Hex(""));
+    EXPECT_EQ(Md5OnService("large.bin"), Md5Hex(big));
     // An ordinary session names the file to the service in GBK bytes, blank and all.
     // The request line carries the blank as "%20", which the service log shows escaped.
     const std::string registration =
@@ -163,7 +157,7 @@ TEST_F(UploadQueueTest, AfterAQqSignInTheNameReachesTheServiceAsUtf8) {
                             [&](const std::string& r) { return r.rfind(registration, 0) == 0; }),
               1);
     EXPECT_TRUE(WaitUntil([&] { return m_panel->fileList->count() == 1; }));
-    EXPECT_EQ(Md5OnService(Gbk("砚舟 笔记.txt")), Md5("notes"));
+    EXPECT_EQ(Md5OnService(Gbk("砚舟 笔记.txt")), Md5Hex("notes"));
 }
 
 TEST_F(UploadQueueTest, AnEmptyQueueSendsNothingAndAFolderRefreshEmptiesIt) {

@@ -10,9 +10,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace yz::test {
@@ -20,13 +20,6 @@ namespace {
 
 std::string OwnFolderName(const std::string& parent) {
     return parent + "/yanzhou-" + std::to_string(::geteuid());
-}
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -103,13 +96,13 @@ TEST(PrivateFolder, WritingReplacesASymlinkAtTheNameWithoutTouchingItsTarget) {
     const PathOrError written = WriteFileAtomically(folder.path, "1.htm", bytes);
     ASSERT_TRUE(written) << written.error;
     EXPECT_EQ(written.path, folder.path + "/1.htm");
-    EXPECT_EQ(ReadWhole(victim), "keep");
-    EXPECT_EQ(ReadWhole(written.path), bytes);
+    EXPECT_EQ(ReadFile(victim), "keep");
+    EXPECT_EQ(ReadFile(written.path), bytes);
     EXPECT_EQ(ModeOf(written.path), 0600u);
 
     // Writing again replaces the file; a program gets its own mode.
     ASSERT_TRUE(WriteFileAtomically(folder.path, "1.htm", "second", 0700));
-    EXPECT_EQ(ReadWhole(written.path), "second");
+    EXPECT_EQ(ReadFile(written.path), "second");
     EXPECT_EQ(ModeOf(written.path), 0700u);
 }
 

@@ -15,26 +15,20 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "downloader/file_digest.h"
 #include "net/encoding.h"
 #include "net/web_request.h"
 #include "tests/support/capture_server.h"
 #include "tests/support/event_wait.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/local_service.h"
 #include "tests/support/service_base.h"
+#include "tests/support/service_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace yz {
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 class DownloaderWindowTest : public ::testing::Test {
   protected:
@@ -89,12 +83,10 @@ TEST_F(DownloaderWindowTest, AServiceFileIsShownDownloadedAndConfirmedOnce) {
     test::LocalService service({"--data", data.Path(), "--rate-per-connection", "1500000"});
     ASSERT_TRUE(service.Running());
     test::ServiceBaseOverride base(service.Base());
-    const std::string made = ReadPage(service.Base() + "/_test/make-file?name=report.bin&size=" +
-                                      std::to_string(8 * 1024 * 1024 + 3));
-    const size_t blank = made.find(' ');
-    ASSERT_NE(blank, std::string::npos) << made;
-    const std::string id = made.substr(0, blank);
-    const std::string md5 = made.substr(blank + 1, 32);
+    const auto made = test::MakeServiceFile(service, "report.bin", 8 * 1024 * 1024 + 3);
+    ASSERT_TRUE(made);
+    const std::string id = made->id;
+    const std::string md5 = made->md5;
 
     auto window = Open("_" + id + "_.exe", true);
     EXPECT_EQ(Caption(*window, "标签1").toStdString(), "文件名：加载中……");
@@ -145,11 +137,9 @@ TEST_F(DownloaderWindowTest, AFailedDownloadIsNotConfirmedButTheRightFileLaterIs
     ASSERT_TRUE(service.Running());
     test::ServiceBaseOverride base(service.Base());
     const int64_t size = 4 * 1024 * 1024;
-    const std::string made =
-        ReadPage(service.Base() + "/_test/make-file?name=cut.bin&size=" + std::to_string(size));
-    const size_t blank = made.find(' ');
-    ASSERT_NE(blank, std::string::npos) << made;
-    const std::string id = made.substr(0, blank);
+    const auto made = test::MakeServiceFile(service, "cut.bin", size);
+    ASSERT_TRUE(made);
+    const std::string id = made->id;
     // Every answer of the file breaks off after 64 KiB, more often than a connection may resume
     // its range: the download fails with its first bytes followed (and its digest begun) and
     // most of the file empty.
@@ -213,7 +203,7 @@ TEST_F(DownloaderWindowTest, MarkersAndTheDigestInOtherLetterCaseStillComplete) 
 
     window->StartFileDownload();
     ASSERT_TRUE(test::WaitUntil([&] { return window->Complete(); }));
-    EXPECT_EQ(ReadAll(Desktop() + "/9_a.txt"), bytes);
+    EXPECT_EQ(test::ReadFile(Desktop() + "/9_a.txt"), bytes);
     // No: nothing is opened, the buttons work all the same.
     EXPECT_EQ(m_questions, 1);
     EXPECT_TRUE(m_opened.empty());

@@ -10,11 +10,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <thread>
 
 #include "net/encoding.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/ftp_upload.h"
 #include "tests/support/local_ftp.h"
 #include "tests/support/temp_folder.h"
@@ -22,29 +22,14 @@
 namespace yz::test {
 namespace {
 
-std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Pattern(size_t size) {
-    std::string out(size, '\0');
-    for (size_t i = 0; i < size; ++i) out[i] = static_cast<char>((i * 131 + i / 7) & 0xff);
-    return out;
-}
-
 TEST(FtpServer, KeepsTheNameBytesAndTheContent) {
     TempFolder data;
     TempFolder local;
     LocalFtpServer ftp(data.Path());
     ASSERT_TRUE(ftp.Running());
-    const std::string content = Pattern(300'000);
+    const std::string content = RandomBytes(300'000, 1);
     const std::string source = local.Path() + "/source.bin";
-    WriteFileBytes(source, content);
+    WriteFile(source, content);
 
     // GBK names are not UTF-8 and must not be decoded, replaced or re-encoded on the way.
     const std::vector<std::string> names{Gbk("报告 1.txt"), "周报.xlsx", "plain.bin",
@@ -55,7 +40,7 @@ TEST(FtpServer, KeepsTheNameBytesAndTheContent) {
         ASSERT_TRUE(result.ok) << result.error;
         const std::string landed = data.Path() + "/web/" + name;
         ASSERT_TRUE(std::filesystem::exists(landed));
-        EXPECT_EQ(ReadFileBytes(landed), content);
+        EXPECT_EQ(ReadFile(landed), content);
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.Path() + "/web"),
                             std::filesystem::directory_iterator()),
@@ -70,9 +55,9 @@ TEST(FtpServer, DropAfterBreaksTheFirstLongUploadOnly) {
     ASSERT_TRUE(ftp.Running());
     const std::string small = local.Path() + "/small.bin";
     const std::string big = local.Path() + "/big.bin";
-    WriteFileBytes(small, Pattern(1000));
-    const std::string content = Pattern(1'000'000);
-    WriteFileBytes(big, content);
+    WriteFile(small, RandomBytes(1000, 2));
+    const std::string content = RandomBytes(1'000'000, 2);
+    WriteFile(big, content);
 
     // Below the threshold nothing happens, and the hook stays armed.
     EXPECT_TRUE(FtpUploadFile(ftp.WebAddress("small.bin"), small).ok);
@@ -82,7 +67,7 @@ TEST(FtpServer, DropAfterBreaksTheFirstLongUploadOnly) {
 
     const auto retried = FtpUploadFile(ftp.WebAddress("big.bin"), big);
     ASSERT_TRUE(retried.ok) << retried.error;
-    EXPECT_EQ(ReadFileBytes(data.Path() + "/web/big.bin"), content);
+    EXPECT_EQ(ReadFile(data.Path() + "/web/big.bin"), content);
 }
 
 bool Accepts(int port) {

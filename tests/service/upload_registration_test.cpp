@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "net/encoding.h"
 #include "net/text.h"
 #include "net/web_request.h"
 #include "tests/service/service_fixture.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/ftp_upload.h"
 #include "tests/support/local_ftp.h"
 #include "tests/support/md5_hex.h"
@@ -16,12 +16,6 @@
 
 namespace yz::test {
 namespace {
-
-std::string Pattern(size_t size, int salt) {
-    std::string out(size, '\0');
-    for (size_t i = 0; i < size; ++i) out[i] = static_cast<char>((i * 31 + salt + i / 253) & 0xff);
-    return out;
-}
 
 class UploadRegistrationTest : public ServiceTest {
   public:
@@ -49,7 +43,7 @@ class UploadRegistrationTest : public ServiceTest {
     // Sends `content` by FTP under the name bytes given, as the client's upload queue does.
     void Upload(const std::string& name, const std::string& content) {
         const std::string source = m_local.Path() + "/source";
-        std::ofstream(source, std::ios::binary | std::ios::trunc) << content;
+        WriteFile(source, content);
         const auto result = FtpUploadFile(s_ftp->WebAddress(FtpNameEscaped(name)), source);
         ASSERT_TRUE(result.ok) << result.error;
     }
@@ -89,10 +83,10 @@ TEST_F(UploadRegistrationTest, RegisteredFileShowsItsRealSizeMd5AndBytes) {
          "：5B"},
         {"empty file", "empty.txt", "empty.txt", "empty.txt", 0, "：0B"},
     };
-    int salt = 0;
+    unsigned salt = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::string content = Pattern(c.size, ++salt);
+        const std::string content = RandomBytes(c.size, ++salt);
         Upload(c.uploadedAs, content);
         EXPECT_THAT(Register(c.registeredAs, m_key, 11),
                     testing::HasSubstr("INSERT INTO `wenjian`"));
@@ -136,8 +130,8 @@ TEST_F(UploadRegistrationTest, RefusesWhatIsNotInTheFtpFolder) {
 }
 
 TEST_F(UploadRegistrationTest, ALaterUploadUnderTheSameNameLeavesTheFirstFileAlone) {
-    const std::string first = Pattern(70'000, 1);
-    const std::string second = Pattern(20'000, 2);
+    const std::string first = RandomBytes(70'000, 1);
+    const std::string second = RandomBytes(20'000, 2);
     std::vector<int> ids;
     for (const auto* content : {&first, &second}) {
         Upload(Gbk("同名.bin"), *content);

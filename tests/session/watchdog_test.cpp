@@ -9,11 +9,10 @@
 #include "app/session_check.h"
 #include "app/session_page.h"
 #include "core/config.h"
-#include "net/text.h"
-#include "net/web_request.h"
 #include "tests/session/session_fixture.h"
 #include "tests/support/capture_server.h"
 #include "tests/support/service_base.h"
+#include "tests/support/sign_in.h"
 
 namespace yz::test {
 namespace {
@@ -42,11 +41,7 @@ class WatchdogTest : public SessionFixture {
 
     // Signs "demo" in as the login window would and hands the key to the session.
     void SignIn() {
-        const auto tokens = SplitText(
-            WebRequestText(ServiceBase() + "/csx.php", "POST", "", "", "zh=demo&mm=demo123"), "x");
-        ASSERT_EQ(tokens.size(), 2u);
-        m_state.session.SetUserNo(tokens[0]);
-        m_state.session.SetAccountKey(tokens[1]);
+        SignInSession(m_state.session, ServiceBase(), "demo", "demo123");
     }
 
     std::unique_ptr<SessionWatchdog> Watch() {

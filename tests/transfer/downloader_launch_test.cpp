@@ -15,8 +15,8 @@
 
 #include "core/config.h"
 #include "core/private_folder.h"
-#include "net/web_request.h"
 #include "tests/support/local_service.h"
+#include "tests/support/service_file.h"
 #include "tests/support/temp_folder.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/downloader_image.h"
@@ -94,12 +94,10 @@ class DownloaderLaunchTest : public ::testing::Test {
 
 TEST_F(DownloaderLaunchTest, TheDownloaderRunsOnItsOwnAndConfirmsTheFileOnce) {
     const size_t size = 3 * 1024 * 1024 + 5;
-    const std::string made =
-        ReadPage(m_service.Base() + "/_test/make-file?name=one.bin&size=" + std::to_string(size));
-    const size_t blank = made.find(' ');
-    ASSERT_NE(blank, std::string::npos) << made;
-    const int32_t id = std::stoi(made.substr(0, blank));
-    const std::string md5 = made.substr(blank + 1, 32);
+    const auto made = test::MakeServiceFile(m_service, "one.bin", static_cast<int64_t>(size));
+    ASSERT_TRUE(made);
+    const int32_t id = std::stoi(made->id);
+    const std::string md5 = made->md5;
 
     const std::optional<int64_t> pid = LaunchFileDownloader(id);
     ASSERT_TRUE(pid);

@@ -31,19 +31,9 @@ class FtpUploadTest : public ::testing::Test {
         ASSERT_TRUE(m_ftp.Running());
     }
 
-    // A task as the upload queue fills it.
+    // A task as the upload queue fills it, the transfer type chosen per file.
     TaskParam Task(const std::string& localPath, const std::string& name) {
-        TaskParam task;
-        task.Kind = kTaskKindFtpUpload;
-        task.Address = m_ftp.WebAddress(name);
-        task.LocalPath = localPath;
-        task.UserName = test::kFtpUser;
-        task.Password = test::kFtpPassword;
-        task.TransferType = 3;
-        task.ConnectTimeout = task.SendTimeout = task.ReplyTimeout = 5000;
-        task.SendBlock = 20480;
-        task.OnEvent = m_events.Handler();
-        return task;
+        return test::FtpUploadTask(m_ftp, localPath, name, 3, m_events.Handler());
     }
 
     std::string Local(const std::string& name, const std::string& bytes) {

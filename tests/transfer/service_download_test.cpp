@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "net/web_request.h"
 #include "tests/support/local_service.h"
 #include "tests/support/md5_hex.h"
+#include "tests/support/service_file.h"
 #include "tests/support/temp_folder.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/download_manager.h"
@@ -27,13 +27,11 @@ TEST(ServiceDownloadTest, FilesOfTheServiceArriveWithTheirMd5WithAndWithoutRange
             SCOPED_TRACE(size);
             // A blank in the name reaches the address as it is, as the file page shows it.
             const std::string name = "s" + std::to_string(size) + (size == 5 ? " a b.bin" : ".bin");
-            const std::string answer = ReadPage(service.Base() + "/_test/make-file?name=" + name +
-                                                "&size=" + std::to_string(size));
-            const size_t blank = answer.find(' ');
-            ASSERT_NE(blank, std::string::npos) << answer;
+            const auto made = test::MakeServiceFile(service, name, static_cast<int64_t>(size));
+            ASSERT_TRUE(made);
             test::EventRecorder events;
             TaskParam task;
-            task.Address = service.Base() + "/up/" + answer.substr(0, blank) + "_" + name;
+            task.Address = service.Base() + "/up/" + made->id + "_" + name;
             task.LocalPath = saved.Path() + "/";
             task.Connections = 3;
             task.OnEvent = events.Handler();
@@ -44,7 +42,7 @@ TEST(ServiceDownloadTest, FilesOfTheServiceArriveWithTheirMd5WithAndWithoutRange
             // The name is the one the service gives in Content-Disposition.
             const std::string bytes = test::ReadFile(saved.Path() + "/" + name);
             EXPECT_EQ(bytes.size(), size);
-            EXPECT_EQ(test::Md5Hex(bytes), answer.substr(blank + 1, 32));
+            EXPECT_EQ(test::Md5Hex(bytes), made->md5);
         }
     }
 }

@@ -1,39 +1,10 @@
 #include "tests/transfer/transfer_fixture.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
-
-#include <fstream>
-#include <iterator>
-#include <random>
-#include <sstream>
 
 #include "tests/support/listening_process.h"
 
 namespace yz::test {
-
-std::string RandomBytes(size_t size, unsigned seed) {
-    std::mt19937 generator(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(generator() & 0xFF);
-    return bytes;
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool FileExists(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0;
-}
 
 TaskEventHandler EventRecorder::Handler() {
     return [this](int32_t code, int32_t task, int64_t value, int32_t a, int32_t) -> int32_t {
@@ -81,6 +52,21 @@ RangeServer::RangeServer(const std::string& root, std::vector<std::string> extra
 
 RangeServer::~RangeServer() {
     if (m_pid > 0) StopListeningProcess(m_pid);
+}
+
+TaskParam FtpUploadTask(const LocalFtpServer& ftp, const std::string& localPath,
+                        const std::string& name, int32_t transferType, TaskEventHandler handler) {
+    TaskParam task;
+    task.Kind = kTaskKindFtpUpload;
+    task.Address = ftp.WebAddress(name);
+    task.LocalPath = localPath;
+    task.UserName = kFtpUser;
+    task.Password = kFtpPassword;
+    task.TransferType = transferType;
+    task.ConnectTimeout = task.SendTimeout = task.ReplyTimeout = 5000;
+    task.SendBlock = 20480;
+    task.OnEvent = std::move(handler);
+    return task;
 }
 
 int ThreadCount() {

@@ -1,7 +1,7 @@
 #pragma once
-// What the transfer tests share: files made and read back byte for byte, a recorder of the
-// events a task sends, and the loopback servers (the service's FTP host and a small HTTP file
-// server with ranges), each started on a free port and stopped by its pid.
+// What the transfer tests share: files made and read back byte for byte (from test support), a
+// recorder of the events a task sends, and the loopback servers (the service's FTP host and a
+// small HTTP file server with ranges), each started on a free port and stopped by its pid.
 #include <sys/types.h>
 
 #include <chrono>
@@ -11,14 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_bytes.h"
+#include "tests/support/local_ftp.h"
 #include "transfer/task_param.h"
 
 namespace yz::test {
-
-std::string RandomBytes(size_t size, unsigned seed);
-bool WriteFile(const std::string& path, const std::string& bytes);
-std::string ReadFile(const std::string& path);
-bool FileExists(const std::string& path);
 
 struct TaskEvent {
     int32_t code;
@@ -62,6 +59,12 @@ class RangeServer {
     pid_t m_pid = -1;
     int m_port = 0;
 };
+
+// An upload of `localPath` to `name` in the server's web folder, filled as the upload queue
+// fills it: the server's account, five-second timeouts, 20 KiB sends. `transferType` as in
+// TaskParam (1 binary, 3 chosen per file).
+TaskParam FtpUploadTask(const LocalFtpServer& ftp, const std::string& localPath,
+                        const std::string& name, int32_t transferType, TaskEventHandler handler);
 
 // Threads of this process, for "nothing left behind" checks.
 int ThreadCount();

@@ -10,6 +10,7 @@
 #include "tests/support/local_ftp.h"
 #include "tests/support/local_service.h"
 #include "tests/support/md5_hex.h"
+#include "tests/support/service_file.h"
 #include "tests/support/temp_folder.h"
 #include "tests/transfer/transfer_fixture.h"
 #include "transfer/download_manager.h"
@@ -20,33 +21,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string Pattern(size_t size) {
-    std::string bytes(size, '\0');
-    for (size_t k = 0; k < size; ++k) bytes[k] = static_cast<char>((k * 7919 + k / 251) % 256);
-    return bytes;
-}
-
-TaskParam UploadTask(const test::LocalFtpServer& ftp, const std::string& local,
-                     const std::string& name, TaskEventHandler handler) {
-    TaskParam task;
-    task.Kind = kTaskKindFtpUpload;
-    task.Address = ftp.WebAddress(name);
-    task.LocalPath = local;
-    task.UserName = test::kFtpUser;
-    task.Password = test::kFtpPassword;
-    task.TransferType = 1;
-    task.ConnectTimeout = task.SendTimeout = task.ReplyTimeout = 5000;
-    task.SendBlock = 20480;
-    task.OnEvent = std::move(handler);
-    return task;
-}
-
 TEST(FtpRetryTest, ABrokenUploadIsSentAgainFromByteZeroAndArrivesWhole) {
     test::TempFolder local;
     test::TempFolder root;
     test::LocalFtpServer ftp(root.Path(), {"--drop-after", "262144"});
     ASSERT_TRUE(ftp.Running());
-    const std::string bytes = Pattern(3 * 1024 * 1024 + 11);
+    const std::string bytes = test::RandomBytes(3 * 1024 * 1024 + 11, 1);
     const std::string path = local.Path() + "/big.bin";
     ASSERT_TRUE(test::WriteFile(path, bytes));
 
@@ -54,7 +34,7 @@ TEST(FtpRetryTest, ABrokenUploadIsSentAgainFromByteZeroAndArrivesWhole) {
     FtpUploadClient client;
     client.SetRetryDelays({10ms, 10ms, 10ms});
     client.SetHashSentBytes(true);
-    client.Start(UploadTask(ftp, path, "big.bin", events.Handler()));
+    client.Start(test::FtpUploadTask(ftp, path, "big.bin", 1, events.Handler()));
     ASSERT_TRUE(events.WaitFor(kEventTaskEnd));
     EXPECT_EQ(events.Count(kEventTaskEnd), 1u);
     EXPECT_EQ(events.Events().back().a, 1);
@@ -75,11 +55,12 @@ TEST(FtpRetryTest, FailuresThatWouldOnlyRepeatAreNotTriedAgain) {
         TaskParam task;
     };
     test::EventRecorder events;
-    TaskParam refused = UploadTask(ftp, path, "f.txt", events.Handler());
+    TaskParam refused = test::FtpUploadTask(ftp, path, "f.txt", 1, events.Handler());
     refused.Password = "wrong";
     const Case cases[] = {
         {"refused log-in", refused},
-        {"missing local file", UploadTask(ftp, local.Path() + "/none", "n.txt", events.Handler())},
+        {"missing local file",
+         test::FtpUploadTask(ftp, local.Path() + "/none", "n.txt", 1, events.Handler())},
     };
     FtpUploadClient client;
     // Long delays: a retry would show as a time-out of the wait below.
@@ -99,16 +80,14 @@ TEST(DownloadResumeTest, ConnectionsThatBreakOffFetchTheRestOfTheirRange) {
     test::TempFolder saved;
     test::LocalService service({"--data", data.Path()});
     ASSERT_TRUE(service.Running());
-    const std::string answer =
-        ReadPage(service.Base() + "/_test/make-file?name=r.bin&size=" + std::to_string(3 << 20));
-    const size_t blank = answer.find(' ');
-    ASSERT_NE(blank, std::string::npos) << answer;
+    const auto made = test::MakeServiceFile(service, "r.bin", 3 << 20);
+    ASSERT_TRUE(made);
     // More drops than connections: every connection breaks off once, some twice.
     ReadPage(service.Base() + "/_test/drop-up?after=100000&times=5");
 
     test::EventRecorder events;
     TaskParam task;
-    task.Address = service.Base() + "/up/" + answer.substr(0, blank) + "_r.bin";
+    task.Address = service.Base() + "/up/" + made->id + "_r.bin";
     task.LocalPath = saved.Path() + "/";
     task.Connections = 3;
     task.OnEvent = events.Handler();
@@ -118,7 +97,7 @@ TEST(DownloadResumeTest, ConnectionsThatBreakOffFetchTheRestOfTheirRange) {
     EXPECT_EQ(events.Events().back().a, 1);
     const std::string bytes = test::ReadFile(saved.Path() + "/r.bin");
     EXPECT_EQ(bytes.size(), size_t{3} << 20);
-    EXPECT_EQ(test::Md5Hex(bytes), answer.substr(blank + 1, 32));
+    EXPECT_EQ(test::Md5Hex(bytes), made->md5);
 }
 
 TEST(DownloadResumeTest, AConnectionThatKeepsBreakingFailsTheTask) {
@@ -126,15 +105,13 @@ TEST(DownloadResumeTest, AConnectionThatKeepsBreakingFailsTheTask) {
     test::TempFolder saved;
     test::LocalService service({"--data", data.Path()});
     ASSERT_TRUE(service.Running());
-    const std::string answer =
-        ReadPage(service.Base() + "/_test/make-file?name=k.bin&size=" + std::to_string(1 << 20));
-    const size_t blank = answer.find(' ');
-    ASSERT_NE(blank, std::string::npos) << answer;
+    const auto made = test::MakeServiceFile(service, "k.bin", 1 << 20);
+    ASSERT_TRUE(made);
     ReadPage(service.Base() + "/_test/drop-up?after=1000&times=1000");
 
     test::EventRecorder events;
     TaskParam task;
-    task.Address = service.Base() + "/up/" + answer.substr(0, blank) + "_k.bin";
+    task.Address = service.Base() + "/up/" + made->id + "_k.bin";
     task.LocalPath = saved.Path() + "/";
     task.Connections = 1;
     task.OnEvent = events.Handler();
