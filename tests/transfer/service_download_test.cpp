@@ -29,16 +29,10 @@ TEST(ServiceDownloadTest, FilesOfTheServiceArriveWithTheirMd5WithAndWithoutRange
             const std::string name = "s" + std::to_string(size) + (size == 5 ? " a b.bin" : ".bin");
             const auto made = test::MakeServiceFile(service, name, static_cast<int64_t>(size));
             ASSERT_TRUE(made);
-            test::EventRecorder events;
-            TaskParam task;
-            task.Address = service.Base() + "/up/" + made->id + "_" + name;
-            task.LocalPath = saved.Path() + "/";
-            task.Connections = 3;
-            task.OnEvent = events.Handler();
-            DownloadManager manager;
-            ASSERT_TRUE(manager.AddTask(task));
-            ASSERT_TRUE(events.WaitFor(kEventTaskEnd));
-            EXPECT_EQ(events.Events().back().a, 1);
+            const auto end = test::DownloadToEnd(service.Base() + "/up/" + made->id + "_" + name,
+                                                 saved.Path(), 3);
+            ASSERT_TRUE(end);
+            EXPECT_EQ(end->a, 1);
             // The name is the one the service gives in Content-Disposition.
             const std::string bytes = test::ReadFile(saved.Path() + "/" + name);
             EXPECT_EQ(bytes.size(), size);

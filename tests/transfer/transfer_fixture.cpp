@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include "tests/support/listening_process.h"
+#include "transfer/download_manager.h"
 
 namespace yz::test {
 
@@ -67,6 +68,19 @@ TaskParam FtpUploadTask(const LocalFtpServer& ftp, const std::string& localPath,
     task.SendBlock = 20480;
     task.OnEvent = std::move(handler);
     return task;
+}
+
+std::optional<TaskEvent> DownloadToEnd(const std::string& address, const std::string& savedFolder,
+                                       int connections) {
+    EventRecorder events;
+    TaskParam task;
+    task.Address = address;
+    task.LocalPath = savedFolder + "/";
+    task.Connections = connections;
+    task.OnEvent = events.Handler();
+    DownloadManager manager;
+    if (!manager.AddTask(task) || !events.WaitFor(kEventTaskEnd)) return std::nullopt;
+    return events.Events().back();
 }
 
 int ThreadCount() {

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,12 @@ class RangeServer {
 // TaskParam (1 binary, 3 chosen per file).
 TaskParam FtpUploadTask(const LocalFtpServer& ftp, const std::string& localPath,
                         const std::string& name, int32_t transferType, TaskEventHandler handler);
+
+// Downloads `address` into the folder `savedFolder` over `connections` connections with a
+// fresh download manager and waits for the task's end; its end event (a = 1: it arrived whole),
+// or nothing when no end came.
+std::optional<TaskEvent> DownloadToEnd(const std::string& address, const std::string& savedFolder,
+                                       int connections);
 
 // Threads of this process, for "nothing left behind" checks.
 int ThreadCount();

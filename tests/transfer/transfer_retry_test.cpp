@@ -85,16 +85,10 @@ TEST(DownloadResumeTest, ConnectionsThatBreakOffFetchTheRestOfTheirRange) {
     // More drops than connections: every connection breaks off once, some twice.
     ReadPage(service.Base() + "/_test/drop-up?after=100000&times=5");
 
-    test::EventRecorder events;
-    TaskParam task;
-    task.Address = service.Base() + "/up/" + made->id + "_r.bin";
-    task.LocalPath = saved.Path() + "/";
-    task.Connections = 3;
-    task.OnEvent = events.Handler();
-    DownloadManager manager;
-    ASSERT_TRUE(manager.AddTask(task));
-    ASSERT_TRUE(events.WaitFor(kEventTaskEnd));
-    EXPECT_EQ(events.Events().back().a, 1);
+    const auto end =
+        test::DownloadToEnd(service.Base() + "/up/" + made->id + "_r.bin", saved.Path(), 3);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->a, 1);
     const std::string bytes = test::ReadFile(saved.Path() + "/r.bin");
     EXPECT_EQ(bytes.size(), size_t{3} << 20);
     EXPECT_EQ(test::Md5Hex(bytes), made->md5);
@@ -109,16 +103,10 @@ TEST(DownloadResumeTest, AConnectionThatKeepsBreakingFailsTheTask) {
     ASSERT_TRUE(made);
     ReadPage(service.Base() + "/_test/drop-up?after=1000&times=1000");
 
-    test::EventRecorder events;
-    TaskParam task;
-    task.Address = service.Base() + "/up/" + made->id + "_k.bin";
-    task.LocalPath = saved.Path() + "/";
-    task.Connections = 1;
-    task.OnEvent = events.Handler();
-    DownloadManager manager;
-    ASSERT_TRUE(manager.AddTask(task));
-    ASSERT_TRUE(events.WaitFor(kEventTaskEnd));
-    EXPECT_EQ(events.Events().back().a, 0);
+    const auto end =
+        test::DownloadToEnd(service.Base() + "/up/" + made->id + "_k.bin", saved.Path(), 1);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->a, 0);
 }
 
 }  // namespace
