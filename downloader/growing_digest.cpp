@@ -43,8 +43,6 @@ bool GrowingFileDigest::Follow(const std::string& path, int64_t* size) {
             Reset();
             return false;
         }
-        // Read once from start to end: the kernel may read further ahead.
-        ::posix_fadvise(m_file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
         m_context = NewMd5Context();
         if (!m_context) {
             Reset();
